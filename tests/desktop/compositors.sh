@@ -1,0 +1,229 @@
+# The desktops users run, each through Xwayland and natively, headless on Mesa's software renderer:
+# each case starts its compositor and sets how the program's input goes in (`input`), how the
+# compositor's own picture is taken (`screen`) and how the window is seen (`shown_by`); then
+# on_desktop makes the checks every desktop passes. Sourced by desktop_test.sh.
+
+on_desktop() {
+    # An X client's first frame turns by where the pointer stands: at the screen's middle, not at all.
+    [ "${SDL_VIDEODRIVER:-}" = wayland ] || cursor_start=$(xdotool getdisplaygeometry | awk '{print int($1 / 2), int($2 / 2)}')
+    start_program "$program"
+    picture start
+    expect_start_view start
+    expect_centred start
+    expect_shape_kept start
+    ! declare -F check_identity >/dev/null || check_identity
+    [ "$input" != remote ] || { move 1 0; move -1 0; tap Shift_L; sleep 0.3; }  # new devices announce themselves first
+    if [ "$input" != wtype ]; then  # a headless seat has no pointer for a tool to move
+        move 40 0; sleep 0.3; picture right
+        move 0 -40; sleep 0.3; picture up
+        # 2 degrees move the triangle 320 tan(2) / tan(hfov / 2) = 20 px, the floor's edge 20 rows
+        expect_near "40 px right turns the view 2 degrees right" -20 $(($(green_centre right) - $(green_centre start)))
+        expect_near "40 px up tilts the view 2 degrees down" -20 $(($(horizon up) - $(horizon right)))
+    fi
+    ! declare -F check_layout >/dev/null || check_layout
+    picture before-walk
+    hold Up 0.25
+    sleep 0.3; picture walked
+    [ "$(green_count walked)" -gt "$(green_count before-walk)" ] || fail "Up did not bring the triangle closer"
+    tap Escape
+    expect_ending Escape 0
+    sleep 0.5; picture after
+    check "the program's pixels after it ended" 0 "$(green_count after)"
+    start_program "$program"
+    kill -TERM "$program_pid"
+    expect_ending SIGTERM 0
+}
+
+# picture NAME: the compositor's own picture in NAME-output.png, and the program's in NAME.png
+screen=
+picture() {
+    case $screen in
+    grim) grim -t png "$work/$1-output.png" ;;
+    cast) cast_frame "$work/$1-output.png" ;;
+    kwin) "$here/kwin_screenshot.py" "$work/$1-output.png" ;;
+    esac && as_picture "$1"
+}
+
+as_picture() { # as_picture NAME: the program's picture, the largest 4:3 middle of the output, at 640 x 480
+    local w h
+    read -r w h < <(identify -format '%w %h\n' "$work/$1-output.png")
+    if [ $((w * 3)) -gt $((h * 4)) ]; then w=$(((h * 4 + 1) / 3)); else h=$(((w * 3 + 2) / 4)); fi
+    convert "$work/$1-output.png" -alpha off -gravity center -crop "${w}x${h}+0+0" +repage -filter point \
+        -resize '640x480!' "$work/$1.png"
+}
+
+expect_shape_kept() { # expect_shape_kept NAME: on the compositor's own picture, the triangle as wide as
+    # high and in the middle, and black bars where the output is of another shape than 4:3
+    local raw=$work/$1-output.png w h box bw bh bx
+    read -r w h < <(identify -format '%w %h\n' "$raw")
+    box=$(convert "$raw" -alpha off -fill black +opaque '#00FF00' -format '%@' info:)
+    IFS='x+' read -r bw bh bx _ <<<"$box"
+    awk "BEGIN {exit !($bw / $bh >= 0.96 && $bw / $bh <= 1.04)}" && echo "ok: triangle ${bw} x ${bh} on $w x $h" ||
+        fail "the triangle is ${bw} x ${bh} on $w x $h: its shape is not kept"
+    local off=$((2 * bx + bw - w))
+    [ "${off#-}" -le $((w / 50)) ] || fail "triangle off the output's middle: columns $bx to $((bx + bw)) of $w"
+    if [ $((w * 3)) -gt $((h * 4)) ]; then
+        check "bars at the sides" blackblack "$(colour_at "$1-output" 2 $((h / 2)))$(colour_at "$1-output" $((w - 3)) $((h / 2)))"
+    elif [ $((w * 3)) -lt $((h * 4)) ]; then
+        check "bars above and below" blackblack "$(colour_at "$1-output" $((w / 2)) 2)$(colour_at "$1-output" $((w / 2)) $((h - 3)))"
+    fi
+}
+
+expect_near() { # expect_near WHAT EXPECTED ACTUAL: within 3
+    local off=$(($3 - $2))
+    if [ "${off#-}" -le 3 ]; then echo "ok: $1 ($3 px)"; else fail "$1: expected $2 px, got $3"; fi
+}
+
+# A compositor that will not run as root runs as an unprivileged user: "${as_user[@]}" COMMAND.
+as_user=()
+unprivileged_user() {
+    [ "$(id -u)" -eq 0 ] || return 0
+    as_user=(setpriv --reuid=tolvaren-test --regid=tolvaren-test --init-groups --)
+    # The X sockets' folder as root makes it: made by that user's Xwayland, no root server could use it.
+    [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
+    id tolvaren-test >/dev/null 2>&1 || useradd --system --no-create-home tolvaren-test
+}
+
+runtime_dir() { # a private XDG_RUNTIME_DIR that the compositor's user owns
+    XDG_RUNTIME_DIR=$(mktemp -d /tmp/tolvaren-runtime.XXXXXX)
+    export XDG_RUNTIME_DIR
+    [ ${#as_user[@]} -eq 0 ] || chown tolvaren-test: "$XDG_RUNTIME_DIR"
+    at_exit 'rm -rf "$XDG_RUNTIME_DIR"'
+}
+
+# A compositor that runs the checks as its session (mutter, KWin): this script's CASE-session case,
+# whose verdict comes back through a file.
+run_session() { # run_session CASE MODE COMMAND...: the compositor, started with $work/session.sh
+    local name=$1 mode=$2
+    shift 2
+    runtime_dir
+    printf '#!/bin/bash\nexec bash %q %q %q %q %q\n' "$0" "$name-session" "$program" "$mode" "$work/session.status" \
+        >"$work/session.sh"
+    chmod +x "$work/session.sh"
+    echo 1 >"$work/session.status"
+    "$@" >"$work/$name.log" 2>&1 <&- &
+    session_pid=$!
+    # A compositor may outlive its D-Bus session, and mutter does not heed SIGTERM.
+    at_exit 'kill -KILL $(pgrep -P "$session_pid") "$session_pid" 2>/dev/null; wait "$session_pid" 2>/dev/null'
+    wait "$session_pid"
+    cat "$work/session.status.out" 2>/dev/null
+    [ "$(cat "$work/session.status")" = 0 ] || fail "in $name's session (its log: $work/$name.log)"
+}
+
+in_session() { # in_session STATUS_FILE MODE HELPER...: inside the session, input through a helper that
+    # answers each command ("move DX DY", "key CODE 1|0") with "done"
+    status_file=$1 remote_calls=0 input=remote shown_by=picture
+    [ "$2" != wayland ] || export SDL_VIDEODRIVER=wayland cursor_start=none
+    shift 2
+    exec >"$status_file.out" 2>&1
+    mkfifo "$work/remote.in"
+    "$@" <"$work/remote.in" >"$work/remote.out" 2>&1 &
+    remote_pid=$!
+    exec 3>"$work/remote.in"
+    at_exit 'exec 3>&-; kill "$remote_pid" 2>/dev/null; echo "$failures" >"$status_file"'
+}
+answered() { [ "$(grep -c done "$work/remote.out")" -ge "$remote_calls" ]; }
+remote() { echo "$*" >&3; remote_calls=$((remote_calls + 1)); wait_for 2 answered; }
+
+case_sway() { # sway PROGRAM xwayland|wayland WxH[@SCALE]
+    unprivileged_user
+    runtime_dir
+    local output_size=${4%@*} scale=1
+    [ "$4" = "$output_size" ] || scale=${4#*@}
+    printf 'output HEADLESS-1 mode %s scale %s\nxwayland force\n' "$output_size" "$scale" >"$work/sway.config"
+    chmod 755 "$work"
+    "${as_user[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
+        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" sway -d -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+    sway_pid=$!
+    at_exit 'kill $(pgrep -f "^Xwayland $DISPLAY ") "$sway_pid" 2>/dev/null; wait "$sway_pid" 2>/dev/null'
+    wait_for 10 grep -q 'Starting Xwayland on' "$work/sway.log" || { fail "sway did not start: $(tail -3 "$work/sway.log")"; exit 1; }
+    export WAYLAND_DISPLAY=wayland-1 SWAYSOCK DISPLAY
+    SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
+    DISPLAY=$(sed -n 's/.*Starting Xwayland on \(:[0-9]*\).*/\1/p' "$work/sway.log" | head -1)
+    screen=grim
+    check_identity() { # the desktop entry's ID, as sway tells it: the app_id natively, the X11 class through Xwayland
+        check "the window's identity" org.tolvaren.Tolvaren "$(swaymsg -t get_tree | python3 -c '
+import json, sys
+def windows(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from windows(child)
+for node in windows(json.load(sys.stdin)):
+    if node.get("name") == "TOLVAREN":
+        print(node.get("app_id") or node.get("window_properties", {}).get("class"))')"
+    }
+    if [ "$3" = wayland ]; then
+        export SDL_VIDEODRIVER=wayland cursor_start=none
+        shown_by=sway input=wtype
+    else
+        wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
+    fi
+    on_desktop
+}
+
+case_mutter() { # mutter PROGRAM xwayland|wayland WxH: on a virtual monitor; the checks run in its session
+    run_session mutter "$3" env GSETTINGS_BACKEND=memory dbus-run-session -- mutter --headless \
+        --virtual-monitor "$4" --wayland-display tolvaren-mutter -- "$work/session.sh"
+}
+
+case_mutter_session() { # run by mutter with DISPLAY and WAYLAND_DISPLAY set: input and pictures through
+    # its remote-desktop and screen-cast services, pictures read from PipeWire
+    declare -gA key_code=([Up]=0xff52 [Escape]=0xff1b [Shift_L]=0xffe1)  # X keysyms
+    pipewire >"$work/pipewire.log" 2>&1 &
+    pipewire_pid=$!
+    wait_for 5 test -S "$XDG_RUNTIME_DIR/pipewire-0"
+    wireplumber >"$work/wireplumber.log" 2>&1 &
+    wireplumber_pid=$!
+    in_session "$4" "$3" "$here/mutter_remote.py"
+    cast_pid=
+    at_exit 'kill $cast_pid "$wireplumber_pid" "$pipewire_pid" 2>/dev/null'
+    wait_for 15 grep -q . "$work/remote.out"
+    node=$(head -1 "$work/remote.out")
+    [ "$node" != none ] || { fail "no screen cast: $(cat "$work/remote.out")"; exit 1; }
+    # The cast, five frames a second while the screen changes. A still screen sends no frames.
+    mkdir "$work/cast"
+    gst-launch-1.0 -q pipewiresrc path="$node" ! videorate ! video/x-raw,framerate=5/1 ! videoconvert ! \
+        pngenc compression-level=0 ! multifilesink location="$work/cast/%06d.png" max-files=10 &
+    cast_pid=$!
+    screen=cast
+    on_desktop
+}
+
+frame_after() { [ "$(ls "$work/cast" | tail -3 | head -1)" \> "$1" ]; }  # and one more begun
+cast_frame() { # cast_frame FILE: a frame that began after it was asked for; the pointer nudged for one
+    local asked
+    asked=$(ls "$work/cast" | tail -1)
+    wait_for 3 frame_after "$asked" || { move 1 0; move -1 0; move 1 0; move -1 0; wait_for 3 frame_after "$asked"; } ||
+        return 1
+    cp "$work/cast/$(ls "$work/cast" | tail -2 | head -1)" "$1"
+}
+
+case_kwin() { # kwin PROGRAM xwayland|wayland WxH: on a virtual output; the checks run in its session
+    # The packaged binary carries a file capability that a container without it cannot execute: a
+    # copy, under its own name, can run.
+    mkdir "$work/bin" "$work/config"
+    cp /usr/bin/kwin_wayland "$work/bin/kwin_wayland"
+    printf '[Plugins]\nscreenshotEnabled=true\n' >"$work/config/kwinrc"
+    printf '[Layout]\nLayoutList=ru\nUse=true\n' >"$work/config/kxkbrc"  # a keyboard without Latin letters
+    # OpenGL compositing (Mesa's software renderer), which the screenshot service needs.
+    run_session kwin "$3" env XDG_CONFIG_HOME="$work/config" KWIN_COMPOSE=O2 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 dbus-run-session -- "$work/bin/kwin_wayland" --virtual \
+        --width "${4%x*}" --height "${4#*x}" --xwayland --socket tolvaren-kwin --exit-with-session "$work/session.sh"
+}
+
+case_kwin_session() { # run by KWin with DISPLAY and WAYLAND_DISPLAY set: input through its fake-input
+    # protocol (the tests' build of a client for it), pictures from its screenshot service
+    declare -gA key_code=([Up]=103 [Escape]=1 [Shift_L]=42 [A_position]=30)  # evdev codes
+    check_layout() { # on the Russian keyboard the key where A would be jumps, as on Windows
+        picture before-jump
+        hold A_position 0.7
+        picture jumped
+        [ "$(horizon jumped)" -gt $(($(horizon before-jump) + 20)) ] && echo "ok: ru: the key in the A position jumps" ||
+            fail "ru: the key in the A position did not jump"
+        sleep 0.8
+    }
+    in_session "$4" "$3" "$KWIN_FAKE_INPUT"
+    wait_for 10 grep -q ready "$work/remote.out" || { fail "no fake input: $(cat "$work/remote.out")"; exit 1; }
+    screen=kwin
+    on_desktop
+}
