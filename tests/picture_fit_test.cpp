@@ -69,6 +69,45 @@ TEST(Picture, IsShownInTheSmallestModeOfTheOutputsShapeThatHoldsIt) {
     }
 }
 
+// The path from what the display and the compositor did: the window's size as given decides
+// between the compositor's scaling and the program's own, and an image refused falls to OpenGL.
+TEST(Picture, TakesThePathThatTheDisplayAndTheCompositorLeave) {
+    using services::PicturePath;
+    driver::Mode listed[] = {{1920, 1080, 24}, {864, 486, 24}, {640, 480, 24}};
+    struct {
+        const char* what;
+        bool composited, keepsOutputSize, noFramebuffers, noImage;
+        int count;
+        Size window;
+        PicturePath path;
+        int modeWidth;
+    } cases[] = {
+        {"a bare X server", false, false, false, false, 3, {0, 0}, PicturePath::SwitchedMode, 640},
+        {"a bare X server without 640 x 480", false, false, false, false, 2, {0, 0}, PicturePath::Refused, 0},
+        {"a mode of the output's shape, before the window shows", true, false, false, false, 3, {0, 0},
+         PicturePath::ShapedMode, 864},
+        {"the compositor gave the window that mode", true, false, false, false, 3, {864, 486}, PicturePath::ShapedMode,
+         864},
+        {"the compositor kept the window at the output's size", true, false, false, false, 3, {1920, 1080},
+         PicturePath::Image, 864},
+        {"the same without an image", true, false, false, true, 3, {1920, 1080}, PicturePath::OverTheDesktop, 864},
+        {"a compositor that keeps to the output's size", true, true, false, false, 3, {1920, 1080}, PicturePath::Image,
+         0},
+        {"too wide for an image", true, true, false, false, 3, {services::kMostColumns + 1, 1080},
+         PicturePath::OverTheDesktop, 0},
+        {"no framebuffers: the switch after all", true, false, true, false, 3, {864, 486}, PicturePath::SwitchedMode,
+         640},
+        {"no framebuffers, no 640 x 480", true, false, true, false, 2, {864, 486}, PicturePath::Refused, 0},
+    };
+    for (const auto& c : cases) {
+        services::PictureFacts facts = {c.composited, c.keepsOutputSize, listed, c.count, {1920, 1080}, {640, 480},
+                                        16, c.noFramebuffers, c.noImage, c.window};
+        services::PicturePlan plan = services::PlanPicture(facts);
+        EXPECT_EQ(plan.path, c.path) << c.what;
+        EXPECT_EQ(plan.mode.width, c.modeWidth) << c.what;
+    }
+}
+
 // OpenGL reads rows from the bottom; the image's run from the top, and what is outside the fit
 // stays as it was.
 TEST(Picture, IsScaledIntoTheImageByNearestPixelsUpsideDown) {

@@ -128,7 +128,7 @@ TEST_F(Services, WindowEventsBecomeActivationSizeAndClose) {
     MSG size = Next();
     EXPECT_EQ(size.message, UINT(WM_SIZE));
     EXPECT_EQ(size.lParam, MAKELPARAM(800, 600));
-    services::B().window.picture = true;
+    services::B().window.plan.path = services::PicturePath::OverTheDesktop;
     Push(driver::EventKind::Resized, 1920, 1080);
     EXPECT_EQ(Next().message, 0xFFFFu) << "a picture's window keeps the program's client area";
     Push(driver::EventKind::PointerEntered);

@@ -32,21 +32,21 @@ POINT PointerPosition(Size monitor) {
     driver::GlobalPointer(&x, &y);
     POINT at = {x - B().system.origin.x, y - B().system.origin.y};
     if (monitor.width <= 0 || monitor.height <= 0) return at;  // no window yet
-    if (B().window.picture) at = PictureFromOutput(monitor, PointerSpace(), at);
+    if (ShowsPicture(B().window.plan.path)) at = PictureFromOutput(monitor, PointerSpace(), at);
     return {Clamp(at.x, 0, monitor.width - 1), Clamp(at.y, 0, monitor.height - 1)};
 }
 
 POINT PointerPosition() { return PointerPosition(B().window.client); }
 
 BOOL WarpTo(POINT at) {
-    if (B().window.picture) at = OutputFromPicture(B().window.client, PointerSpace(), at);
+    if (ShowsPicture(B().window.plan.path)) at = OutputFromPicture(B().window.client, PointerSpace(), at);
     return driver::WarpPointer(B().system.origin.x + at.x, B().system.origin.y + at.y);
 }
 
 // Motion as the output has it, at the window's size now: a compositor may give the window
 // another size than the mode it asked for after it was shown.
 void FollowTheWindowsSize() {
-    Size from = PictureOutput(), to = B().window.picture ? PointerSpace() : from;
+    Size from = PictureOutput(), to = ShowsPicture(B().window.plan.path) ? PointerSpace() : from;
     bool same = from.width == cursor.motionFrom.width && from.height == cursor.motionFrom.height &&
                 to.width == cursor.motionTo.width && to.height == cursor.motionTo.height;
     if (!same) cursor.carried = POINT{0, 0};  // a remainder of the old scale means nothing in the new

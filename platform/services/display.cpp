@@ -11,15 +11,6 @@ struct Modes {
 };
 Modes modes;
 
-// Of exactly this size, with at least these bits: the first the driver lists.
-bool FindMode(int width, int height, int bits, driver::Mode* found) {
-    for (int i = 0; i < modes.count; ++i) {
-        const driver::Mode& mode = modes.list[i];
-        if (mode.width == width && mode.height == height && mode.bits >= bits) return *found = mode, true;
-    }
-    return false;
-}
-
 LONG RefuseMode(int width, int height, int bits) {
     driver::Mode desktop = driver::DesktopMode();
     SetFailure("cannot switch the display to %d x %d at %d bits per pixel: the display offers no such mode "
@@ -37,16 +28,18 @@ LONG RestoreDesktopMode() {
 }
 }  // namespace
 
+void PlanThePicture() { B().window.plan = PlanPicture(B().window.facts); }
+
 bool SwitchTheModeInstead() {
     FullscreenWindow& window = B().window;
-    window.picture = false;
-    window.shaped = driver::Mode{};
-    if (window.mode.width == 0) {
+    window.facts.noFramebuffers = true;
+    PlanThePicture();
+    if (window.plan.path == PicturePath::Refused) {
         SetFailure("cannot show a %d x %d picture: OpenGL here has no framebuffer objects, and the display offers "
                    "no such mode", window.asked.width, window.asked.height);
         return false;
     }
-    return driver::SwitchMode(window.mode);
+    return driver::SwitchMode(window.plan.mode);
 }
 
 }  // namespace services
@@ -58,17 +51,15 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     FullscreenWindow& window = B().window;
     if (!B().system.started) return DISP_CHANGE_FAILED;
     int width = int(mode->dmPelsWidth), height = int(mode->dmPelsHeight), bits = int(mode->dmBitsPerPel);
-    // Where the picture stands in for the switch, the monitor need not offer the mode.
-    window.mode = window.shaped = driver::Mode{};
-    window.picture = PictureWanted();
     modes.count = driver::DisplayModes(modes.list, int(sizeof modes.list / sizeof modes.list[0]));
-    if (!FindMode(width, height, bits, &window.mode) && !window.picture) return RefuseMode(width, height, bits);
-    if (window.picture && !B().system.keepsOutputSize)
-        window.shaped = ModeOfTheOutputsShape(modes.list, modes.count, MonitorSize(), {width, height}, bits);
+    window.facts = PictureFacts{PictureWanted(), B().system.keepsOutputSize, modes.list, modes.count, MonitorSize(),
+                                {width, height}, bits, false, false, {0, 0}};
+    PlanThePicture();
+    if (window.plan.path == PicturePath::Refused) return RefuseMode(width, height, bits);
     RememberPointerBeforeTheSwitch({width, height});
     window.fullscreenPending = true;  // the switch happens when the full-screen window appears
-    const driver::Mode& to = window.picture ? window.shaped : window.mode;
-    if (driver::HasWindow() && to.width && !driver::SetWindowMode(to)) return DISP_CHANGE_FAILED;
+    if (driver::HasWindow() && window.plan.mode.width && !driver::SetWindowMode(window.plan.mode))
+        return DISP_CHANGE_FAILED;
     return DISP_CHANGE_SUCCESSFUL;
 }
 

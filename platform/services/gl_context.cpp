@@ -59,9 +59,10 @@ uint64_t RefreshPeriod() {
 // the program's monitor, whose mode it switches.
 driver::WindowPlan Plan(const PIXELFORMATDESCRIPTOR& request) {
     const FullscreenWindow& window = B().window;
-    bool deep = request.cColorBits > 16, overTheDesktop = window.picture && window.shaped.width == 0;
-    driver::Mode mode = window.picture ? window.shaped : window.mode;
-    Size size = overTheDesktop ? MonitorSize() : window.picture ? Size{mode.width, mode.height} : window.asked;
+    driver::Mode mode = window.plan.mode;
+    bool deep = request.cColorBits > 16, picture = ShowsPicture(window.plan.path);
+    bool overTheDesktop = picture && mode.width == 0;
+    Size size = overTheDesktop ? MonitorSize() : picture ? Size{mode.width, mode.height} : window.asked;
     driver::WindowPlan plan = {window.title, {B().system.origin.x, B().system.origin.y, size.width, size.height},
                                driver::Fullscreen::No, mode, deep ? 8 : 5, deep ? 8 : 6, deep ? 8 : 5,
                                request.cDepthBits, (request.dwFlags & PFD_DOUBLEBUFFER) != 0};
@@ -112,7 +113,8 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
         SetFailure("cannot make the OpenGL context current: %s", driver::LastError());
         return FALSE;
     }
-    if (B().window.picture && !StartPicture(B().window.asked) && !SwitchTheModeInstead()) return FALSE;
+    if (ShowsPicture(B().window.plan.path) && !StartPicture(B().window.asked) && !SwitchTheModeInstead())
+        return FALSE;
     driver::SetSwapInterval(1);
     StartPacing(&pacing.schedule, RefreshPeriod());
     openGlSaid[0] = '\0';

@@ -109,7 +109,7 @@ bool TranslateWindowEvent(const driver::Event& event, MSG* msg) {
     case driver::EventKind::FocusLost:
         return Activate(msg, WA_INACTIVE);
     case driver::EventKind::Resized:
-        if (window.picture) return false;
+        if (ShowsPicture(window.plan.path)) return false;
         window.client = {event.width, event.height};
         msg->message = WM_SIZE;
         msg->wParam = SIZE_RESTORED;

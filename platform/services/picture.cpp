@@ -4,7 +4,8 @@
 // its window, with black bars at the sides or above and below. In a mode of the output's shape the
 // window is small and the compositor scales it; where the window is as large as the output, the
 // picture goes by an image where the window system has one: scaling into it on the CPU costs far
-// less than a software OpenGL's pass over every pixel of the window.
+// less than a software OpenGL's pass over every pixel of the window. The plan's path says which;
+// what is learnt here (the window's size as given, an image refused) makes it anew.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -30,16 +31,13 @@ struct Framebuffers {
 
 struct Picture {
     bool always;  // for the frame benchmark and the tests
-    bool on;
     Size size;
-    GLuint framebuffer, colour, depth;
+    GLuint framebuffer, colour, depth;  // the framebuffer is 0 while there is no picture
     Framebuffers gl;
     driver::Image image;
-    bool noImage;  // the window system has none to give
-    bool asImage;  // the frame in hand went into the image
 };
 Picture picture;
-unsigned readBack[1024 * 768];  // the picture's pixels, for the image
+unsigned readBack[kMostPicturePixels];  // the picture's pixels, for the image
 
 template <typename Function>
 bool Load(Function* function, const char* name) {
@@ -72,14 +70,13 @@ GLuint Renderbuffer(GLenum format, GLenum attachment) {
     return buffer;
 }
 
-// Where the compositor does not scale the window for the program: over the desktop, or where
-// the window manager kept the window at the output's size in a mode of another.
-bool ImageWanted(Size output) {
-    const driver::Mode& shaped = B().window.shaped;
-    bool scaledByTheCompositor = shaped.width == output.width && shaped.height == output.height;
-    return !scaledByTheCompositor && !picture.noImage && output.width > 0 && output.height > 0 &&
-           output.width <= kMostColumns &&
-           1LL * picture.size.width * picture.size.height <= (long long)(sizeof readBack / sizeof readBack[0]);
+bool IsImagePath() { return picture.framebuffer && B().window.plan.path == PicturePath::Image; }
+
+void LearnTheWindowsSize(Size output) {
+    PictureFacts& facts = B().window.facts;
+    if (facts.window.width == output.width && facts.window.height == output.height) return;
+    facts.window = output;
+    PlanThePicture();
 }
 
 bool ImageOfSize(Size output) {
@@ -87,8 +84,10 @@ bool ImageOfSize(Size output) {
     if (image.pixels && image.width == output.width && image.height == output.height) return true;
     if (image.pixels) driver::DestroyImage();
     image = driver::Image{};
-    picture.noImage = !driver::CreateImage(output.width, output.height, &image);  // writes only what it made
-    return !picture.noImage;
+    if (driver::CreateImage(output.width, output.height, &image)) return true;  // writes only what it made
+    B().window.facts.noImage = true;
+    PlanThePicture();
+    return false;
 }
 
 void ShowAsImage(Rect to) {
@@ -107,20 +106,20 @@ bool StartPicture(Size size) {
     gl.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     picture.colour = Renderbuffer(GL_RGB8, GL_COLOR_ATTACHMENT0);
     picture.depth = Renderbuffer(GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT);
-    picture.on = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!picture.on) EndPicture();
-    return picture.on;
+    if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    EndPicture();
+    return false;
 }
 
 // The bars are cleared black whatever clear colour the program keeps, which is left as it was.
 void ShowPicture() {
-    if (!picture.on) return;
+    if (!picture.framebuffer) return;
     const Framebuffers& gl = picture.gl;
     Size output = {0, 0};
     driver::DrawableSize(&output.width, &output.height);
+    LearnTheWindowsSize(output);
     Rect to = FitPicture(picture.size, output);
-    picture.asImage = ImageWanted(output) && ImageOfSize(output);
-    if (picture.asImage) return ShowAsImage(to);
+    if (IsImagePath() && ImageOfSize(output)) return ShowAsImage(to);
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     GLfloat kept[4];
@@ -134,14 +133,14 @@ void ShowPicture() {
 }
 
 void PresentPicture() {
-    if (picture.asImage)
+    if (IsImagePath())
         driver::PutImage();
     else
         driver::Present();
 }
 
 void DrawIntoPicture() {
-    if (picture.on) picture.gl.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    if (picture.framebuffer) picture.gl.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
 }
 
 void EndPicture() {
@@ -155,7 +154,6 @@ void EndPicture() {
     picture.framebuffer = picture.colour = picture.depth = 0;
     if (picture.image.pixels) driver::DestroyImage();
     picture.image = driver::Image{};
-    picture.on = picture.noImage = picture.asImage = false;
 }
 
 void SetPictureAlways(bool on) { picture.always = on; }

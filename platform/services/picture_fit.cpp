@@ -50,6 +50,36 @@ driver::Mode ModeOfTheOutputsShape(const driver::Mode* modes, int count, Size ou
     return best;
 }
 
+namespace {
+// Of exactly this size, with at least these bits: the first listed.
+driver::Mode ModeOfSize(const driver::Mode* modes, int count, Size size, int bits) {
+    for (int i = 0; i < count; ++i)
+        if (modes[i].width == size.width && modes[i].height == size.height && modes[i].bits >= bits) return modes[i];
+    return driver::Mode{0, 0, 0};
+}
+}  // namespace
+
+// Without a compositor, or without framebuffers for a picture, the display switches. Else the
+// picture goes into a mode of the output's shape, unless the compositor keeps to the output's size
+// or gave the window another size than that mode's: then into an image where the driver gives one
+// that fits, else by OpenGL into the window as it is.
+PicturePlan PlanPicture(const PictureFacts& facts) {
+    if (!facts.composited || facts.noFramebuffers) {
+        driver::Mode asked = ModeOfSize(facts.modes, facts.modeCount, facts.asked, facts.bits);
+        return {asked.width ? PicturePath::SwitchedMode : PicturePath::Refused, asked};
+    }
+    driver::Mode shaped = {0, 0, 0};
+    if (!facts.keepsOutputSize)
+        shaped = ModeOfTheOutputsShape(facts.modes, facts.modeCount, facts.output, facts.asked, facts.bits);
+    Size window = facts.window;
+    bool unknown = window.width <= 0 || window.height <= 0;
+    if (shaped.width && (unknown || (window.width == shaped.width && window.height == shaped.height)))
+        return {PicturePath::ShapedMode, shaped};
+    bool imageFits = !facts.noImage && !unknown && window.width <= kMostColumns &&
+                     1LL * facts.asked.width * facts.asked.height <= kMostPicturePixels;
+    return {imageFits ? PicturePath::Image : PicturePath::OverTheDesktop, shaped};
+}
+
 bool ScalePicture(const unsigned* picture, Size size, unsigned* image, int stride, Rect fit) {
     int columns[kMostColumns];
     if (fit.w > kMostColumns || fit.w <= 0 || fit.h <= 0 || size.width <= 0 || size.height <= 0) return false;

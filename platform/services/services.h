@@ -41,18 +41,50 @@ struct WindowClass {
     WNDPROC proc;
 };
 
+// How the program's frames reach the output. Where a compositor puts full-screen windows on the
+// output and would stretch a switched mode to its shape, the program draws into a picture of the
+// asked size instead, which the present scales, shape kept, into the middle of its window.
+enum class PicturePath {
+    Refused,         // the display has no mode of the asked size, and no picture stands in for it
+    SwitchedMode,    // the display switches to the asked mode: the frames are the window's own
+    ShapedMode,      // the window in a mode of the output's shape, which the compositor scales
+    OverTheDesktop,  // the window as large as the output, the picture scaled into it by OpenGL
+    Image,           // the same, the picture scaled on the CPU into the driver's image instead
+};
+inline bool ShowsPicture(PicturePath path) { return path >= PicturePath::ShapedMode; }
+
+// What the path is chosen from: what the start and the driver reported, and what was learnt since
+// (each of those false or 0 until learnt).
+struct PictureFacts {
+    bool composited;  // or the picture is asked for on any window system
+    bool keepsOutputSize;
+    const driver::Mode* modes;
+    int modeCount;
+    Size output;  // the program's monitor
+    Size asked;
+    int bits;
+    bool noFramebuffers;  // OpenGL has no framebuffer objects
+    bool noImage;         // the driver gave no image
+    Size window;          // the window's drawable as the compositor gave it
+};
+struct PicturePlan {
+    PicturePath path;
+    // The mode the window takes: the asked one where the display switches, one of the output's
+    // shape where the compositor scales it; width 0 for a window over the desktop as it is.
+    driver::Mode mode;
+};
+// At most this many pixels in a picture that goes into an image.
+constexpr long kMostPicturePixels = 1024 * 768;
+PicturePlan PlanPicture(const PictureFacts& facts);
+
 struct FullscreenWindow {
     bool created;  // recorded by CreateWindowExA; the real window comes with the pixel format
     char title[128];
     Size asked;   // the size CreateWindowExA was given
     Size client;  // the client area the program sees: the window's size, or the picture's
     bool fullscreenPending;
-    driver::Mode mode;  // the switched mode the window takes; width 0 when the display has none
-    // The program draws into a picture of the asked size, which the present scales into the
-    // middle of its window, instead of the display switching to the asked mode: a window of a mode
-    // of the output's shape, or else one as large as the output over the desktop as it is.
-    bool picture;
-    driver::Mode shaped;  // width 0 when the display has no mode of the output's shape
+    PictureFacts facts;
+    PicturePlan plan;  // only ever PlanPicture(facts), made anew as a fact changes
     bool minimised;
 };
 
@@ -99,8 +131,10 @@ bool ScalePicture(const unsigned* picture, Size size, unsigned* image, int strid
 // it to the output with its shape kept.
 driver::Mode ModeOfTheOutputsShape(const driver::Mode* modes, int count, Size output, Size picture, int bits);
 
-// The display (display.cpp): without framebuffer objects there is no picture, and the display
-// switches as on a bare X server; false with the failure set when it has no such mode either.
+// The display (display.cpp): the plan made anew from the window's facts as they are now.
+void PlanThePicture();
+// Without framebuffer objects there is no picture, and the display switches as on a bare X
+// server; false with the failure set when it has no such mode either.
 bool SwitchTheModeInstead();
 
 // The present (gl_context.cpp) keeps to one per refresh unless turned off; only the frame
@@ -108,10 +142,10 @@ bool SwitchTheModeInstead();
 void SetPresentPacing(bool on);
 
 // The picture (picture.cpp): an off-screen framebuffer of the program's size, shown scaled with
-// its shape kept and black bars around it, where a compositor would stretch the switched mode.
+// its shape kept and black bars around it, by the plan's path.
 bool StartPicture(Size picture);  // the frames go into it from now on; false without framebuffers
 void ShowPicture();               // scaled into the window's back buffer or its image, before the present
-void PresentPicture();            // the image where the picture went into one, else OpenGL's present
+void PresentPicture();            // the image on that path, else OpenGL's present
 void DrawIntoPicture();           // after the present: the next frame goes into the picture
 void EndPicture();                // with the context still current
 // Takes the picture on any window system; only the frame benchmark and the tests ask for it.
