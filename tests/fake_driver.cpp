@@ -1,5 +1,12 @@
 #include "tests/fake_driver.h"
 
+#include <EGL/egl.h>
+#include <cstddef>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "platform/scripted/offscreen_gl.h"
+
 FakeDriver fake;
 
 void Layout(int first) {
@@ -49,8 +56,8 @@ void driver::ShowPointer(bool shown) { fake.pointerShown = shown; }
 bool driver::WindowShown() { return fake.shown; }
 int driver::TakeMotion(driver::Motion*, int) { return 0; }
 
-// The display, the window and OpenGL: a window of the plan's size, a context that is only a
-// handle, and no OpenGL functions, so no framebuffers and no image.
+// The display, the window and OpenGL: a window of the plan's size; without `gl` a context that
+// is only a handle and no OpenGL functions, so no framebuffers and no image.
 bool driver::StartVideo(const char*, const char*) { return true; }
 void driver::StopVideo() {}
 int driver::DisplayModes(driver::Mode* modes, int most) {
@@ -79,18 +86,50 @@ void driver::ShowWindow(bool shown) { fake.shown = shown; }
 void driver::RaiseWindow() {}
 void driver::FocusWindow() {}
 int driver::RefreshRate() { return 60; }
-void* driver::CreateContext() { return &fake; }
-bool driver::MakeCurrent(void*) { return true; }
-void driver::DeleteContext(void*) {}
-void driver::SetSwapInterval(int) {}
-void driver::Present() {}
-void* driver::ProcAddress(const char*) { return nullptr; }
-bool driver::HasExtension(const char*) { return false; }
 void driver::DrawableSize(int* width, int* height) {
-    *width = fake.plan.bounds.width;
-    *height = fake.plan.bounds.height;
+    const driver::Bounds& window = fake.given.width ? fake.given : fake.plan.bounds;
+    *width = window.width;
+    *height = window.height;
 }
-bool driver::CreateImage(int, int, driver::Image*) { return false; }
-bool driver::PutImage() { return false; }
-void driver::DestroyImage() {}
+void* driver::CreateContext() {
+    int width = 0, height = 0;
+    driver::DrawableSize(&width, &height);
+    return !fake.gl || offscreen::Create(width, height) ? &fake : nullptr;
+}
+bool driver::MakeCurrent(void* context) { return !fake.gl || offscreen::MakeCurrent(context != nullptr); }
+void driver::DeleteContext(void*) {
+    if (fake.gl) offscreen::Destroy();
+}
+void driver::SetSwapInterval(int) {}
+
+namespace {
+unsigned PixelAt(int x, int y) {
+    unsigned char rgb[3] = {};
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return unsigned(rgb[0]) << 16 | unsigned(rgb[1]) << 8 | rgb[2];
+}
+}  // namespace
+
+void driver::Present() {
+    ++fake.presents;
+    if (!fake.gl) return;
+    auto bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(driver::ProcAddress("glBindFramebuffer"));
+    bind(GL_READ_FRAMEBUFFER, 0);
+    int width = 0, height = 0;
+    driver::DrawableSize(&width, &height);
+    fake.presentedMiddle = PixelAt(width / 2, height / 2);
+    fake.presentedSide = PixelAt(1, height / 2);
+}
+void* driver::ProcAddress(const char* name) {
+    return fake.gl ? reinterpret_cast<void*>(eglGetProcAddress(name)) : nullptr;
+}
+bool driver::HasExtension(const char*) { return false; }
+bool driver::CreateImage(int width, int height, driver::Image* image) {
+    if (!fake.offersImage) return false;
+    fake.image.assign(std::size_t(width) * std::size_t(height), 0);
+    *image = {fake.image.data(), width, height, width};
+    return true;
+}
+bool driver::PutImage() { return ++fake.puts; }
+void driver::DestroyImage() { fake.image.clear(); }
 const char* driver::LastError() { return "fake"; }

@@ -1,8 +1,9 @@
 // A driver for the services' tests: events as the test queues them, a layout as it sets it, and
-// a pointer, a monitor and a window that stand still.
+// a pointer, a monitor and a window that stand still; OpenGL and an image on request.
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "platform/services/driver.h"
 
@@ -19,6 +20,13 @@ struct FakeDriver {
     driver::WindowPlan plan;  // the last window made
     driver::Mode windowMode;  // what the window was last told to switch to
     int switches;             // SwitchMode calls
+    // On request, OpenGL on a real off-screen surface of the window's drawable size, which is the
+    // plan's unless the compositor gave it another; and an image of the driver's to put.
+    bool gl, offersImage;
+    driver::Bounds given;  // width 0: the plan's
+    int presents, puts;
+    unsigned presentedMiddle, presentedSide;  // 0x00RRGGBB of the back buffer at the last present
+    std::vector<unsigned> image;
 };
 extern FakeDriver fake;
 
