@@ -67,6 +67,7 @@ using namespace sdl2;
 bool driver::StartVideo(const char* library, const char* where) {
     if (!StartSdlVideo(library, where)) return false;
     x11::CatchErrors();
+    W().onWayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
     return true;
 }
 

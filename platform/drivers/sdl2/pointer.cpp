@@ -11,7 +11,7 @@ namespace sdl2 {
 // SDL 3 (under sdl2-compat) locks it again itself; asked anew, it lost the motion meanwhile on
 // mutter 50 and sent weston 14 a cursor hint that made it abort.
 void RelockPointer() {
-    if (!TheCursor().relative || B().system.kind != WindowSystem::Wayland || UnderSdl3()) return;
+    if (!SDL_GetRelativeMouseMode() || !W().onWayland || UnderSdl3()) return;
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_SetRelativeMouseMode(SDL_TRUE);
 }
@@ -31,7 +31,7 @@ driver::Bounds driver::MonitorBounds() {
 
 // A Wayland client learns where the pointer is only once it is over its window (until then SDL
 // answers 0, 0).
-bool driver::PointerKnown() { return SDL_GetMouseFocus() || B().system.kind != WindowSystem::Wayland; }
+bool driver::PointerKnown() { return SDL_GetMouseFocus() || !W().onWayland; }
 void driver::GlobalPointer(int* x, int* y) { SDL_GetGlobalMouseState(x, y); }
 bool driver::WarpPointer(int x, int y) { return SDL_WarpMouseGlobal(x, y) == 0; }
 void driver::SetRelativePointer(bool on) { SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE); }

@@ -25,6 +25,7 @@ bool UnderSdl3();
 struct SdlWindow {
     SDL_Window* sdl;
     bool fullscreen;  // asked for: SDL 3 counts a hidden window's full screen only once it is shown
+    bool onWayland;   // SDL's video runs on Wayland natively
 };
 SdlWindow& W();
 

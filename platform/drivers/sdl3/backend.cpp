@@ -46,6 +46,7 @@ bool driver::StartVideo(const char* library, const char* where) {
     posix::EndCapture(&capture, said, sizeof said);
     if (started) {
         x11::CatchErrors();  // from here until SDL's connection has closed
+        W().onWayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
         return true;
     }
     char on[96];

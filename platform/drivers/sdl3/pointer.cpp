@@ -23,7 +23,7 @@ driver::Bounds driver::MonitorBounds() {
 }
 
 // A Wayland client learns where the pointer is only once it is over its window.
-bool driver::PointerKnown() { return SDL_GetMouseFocus() || B().system.kind != WindowSystem::Wayland; }
+bool driver::PointerKnown() { return SDL_GetMouseFocus() || !W().onWayland; }
 
 void driver::GlobalPointer(int* x, int* y) {
     float fx = 0, fy = 0;

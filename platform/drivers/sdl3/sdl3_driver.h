@@ -18,6 +18,7 @@ using namespace services;
 struct SdlWindow {
     SDL_Window* sdl;
     bool fullscreen;  // asked for: SDL counts a hidden window's full screen only once it is shown
+    bool onWayland;   // SDL's video runs on Wayland natively
 };
 SdlWindow& W();
 SDL_DisplayID ProgramsDisplay();  // the first display: on X11 the primary output
