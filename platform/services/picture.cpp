@@ -70,7 +70,11 @@ GLuint Renderbuffer(GLenum format, GLenum attachment) {
     return buffer;
 }
 
-bool IsImagePath() { return picture.framebuffer && B().window.plan.path == PicturePath::Image; }
+// The read-back holds a picture of the size the display was asked for, not of a larger window's.
+bool IsImagePath() {
+    return picture.framebuffer && B().window.plan.path == PicturePath::Image &&
+           1LL * picture.size.width * picture.size.height <= kMostPicturePixels;
+}
 
 void LearnTheWindowsSize(Size output) {
     PictureFacts& facts = B().window.facts;
