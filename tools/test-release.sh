@@ -40,11 +40,7 @@ install -d -m 1777 "$kept/.X11-unix"  # as a booted system has it
 # What runs inside, with ctest's arguments one a line.
 : >"$root/root/ctest-arguments"
 [ $# -eq 0 ] || printf '%s\n' "$@" >"$root/root/ctest-arguments"
-# The SDL3 driver on both; on testing also the SDL2 driver, there over sdl2-compat. Under the SDL3
-# driver mutter keeps a full-screen window at a 3840 x 2160 output's size through Xwayland, whatever
-# mode it switched to, and the picture then runs at 31 to 46 frames a second; and on testing's
-# mutter 50 its window, though drawing frames, shows in the compositor's picture in only about three
-# starts of five through Xwayland. Neither is mended yet.
+# The SDL3 driver on both; on testing also the SDL2 driver, there over sdl2-compat.
 drivers="sdl3"
 [ "$release" = testing ] && drivers="sdl3 sdl2"
 cat >"$root/root/test-here.sh" <<EOF
@@ -58,10 +54,7 @@ for driver in $drivers; do
     cmake -S . -B /root/build-\$driver -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAREN_TESTS=ON -DTOLVAREN_DRIVER=\$driver >/dev/null
     cmake --build /root/build-\$driver -j \$(nproc) >/root/build.log 2>&1 || { cat /root/build.log; exit 1; }
     grep -E "warning|error" /root/build.log || true
-    excluded=()
-    [ \$driver = sdl3 ] && excluded=(-E '^desktop[.]mutter-xwayland-3840x2160\$')
-    [ \$driver = sdl3 ] && [ "$release" = testing ] && excluded=(-E '^desktop[.]mutter-xwayland(-3840x2160)?\$')
-    (cd /root/build-\$driver && ctest --output-on-failure -L "unit|desktop" "\${excluded[@]}" "\${arguments[@]}") ||
+    (cd /root/build-\$driver && ctest --output-on-failure -L "unit|desktop" "\${arguments[@]}") ||
         { echo "(the chroot's /tmp is $kept here)"; exit 1; }
 done
 EOF

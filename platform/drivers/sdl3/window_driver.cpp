@@ -58,7 +58,11 @@ driver::Mode driver::DesktopMode() {
 }
 
 // Borderless from its creation: a window manager never gives it a frame, even for a moment. The
-// full screen, in a mode or over the desktop, is the window's from its first showing.
+// full screen, in a mode or over the desktop, is the window's from its first showing. A window
+// created full screen is made at the output's size; one in a switched mode is made at the mode's
+// and given its full screen while hidden, as through Xwayland the compositor fits a full-screen
+// window to the emulated mode only where it was mapped at that size (GNOME shows one of the
+// output's size late, or not at all).
 bool driver::CreateWindow(const driver::WindowPlan& plan) {
     SetPixelFormatAttributes(plan);
     SDL_PropertiesID asked = SDL_CreateProperties();
@@ -69,14 +73,17 @@ bool driver::CreateWindow(const driver::WindowPlan& plan) {
     SDL_SetNumberProperty(asked, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER, plan.bounds.height);
     SDL_SetNumberProperty(asked, SDL_PROP_WINDOW_CREATE_FLAGS_NUMBER,
                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
-                              (plan.fullscreen != driver::Fullscreen::No ? SDL_WINDOW_FULLSCREEN : 0));
+                              (plan.fullscreen == driver::Fullscreen::OverTheDesktop ? SDL_WINDOW_FULLSCREEN : 0));
     W().sdl = SDL_CreateWindowWithProperties(asked);
     SDL_DestroyProperties(asked);
     W().fullscreen = plan.fullscreen != driver::Fullscreen::No;
     if (!W().sdl) return false;
     RememberX11Window(W().sdl);
     GiveWindowItsIcon(W().sdl);
-    if (plan.fullscreen == driver::Fullscreen::SwitchedMode) driver::SetWindowMode(plan.mode);
+    if (plan.fullscreen == driver::Fullscreen::SwitchedMode) {
+        driver::SetWindowMode(plan.mode);
+        SDL_SetWindowFullscreen(W().sdl, true);
+    }
     return true;
 }
 
