@@ -89,15 +89,17 @@ expect_shape_kept() { # expect_shape_kept NAME: on the compositor's own picture,
 }
 
 expect_frame_rate() { # where the tests' build counts its frames: at least 54 a second at 60 Hz (nine in ten), over 4 s
-    # (once more after a slower count: the compositor's cast shares the two cores)
+    # (up to twice more after a slower count: the compositor's cast shares the two cores, and GNOME
+    # 48 and 50 at 3840 x 2160 counted 40 to 43 now and then over builds that kept 54 to 59 otherwise)
     [ -s "$work/frames" ] || return 0
-    local before after
-    for _ in 1 2; do
+    local before after counted=
+    for _ in 1 2 3; do
         before=$(cat "$work/frames"); sleep 4; after=$(cat "$work/frames")
+        counted="$counted $(((after - before) / 4))"
         [ $((after - before)) -lt 216 ] || break
     done
-    [ $((after - before)) -ge 216 ] && echo "ok: $(((after - before) / 4)) frames a second" ||
-        fail "$(((after - before) / 4)) frames a second: the picture does not keep up with the display"
+    [ $((after - before)) -ge 216 ] && echo "ok: $(((after - before) / 4)) frames a second (counted:$counted)" ||
+        fail "$(((after - before) / 4)) frames a second (counted:$counted): the picture does not keep up with the display"
 }
 
 expect_near() { # expect_near WHAT EXPECTED ACTUAL: within 3
