@@ -74,7 +74,7 @@ struct PicturePlan {
     driver::Mode mode;
 };
 // At most this many pixels in a picture that goes into an image.
-constexpr long kMostPicturePixels = 1024 * 768;
+constexpr long kMostPicturePixels = 1024L * 768;
 PicturePlan PlanPicture(const PictureFacts& facts);
 
 struct FullscreenWindow {
