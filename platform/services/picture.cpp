@@ -37,6 +37,7 @@ struct Picture {
     driver::Image image;
 };
 Picture picture;
+constexpr long kMostPicturePixels = 1024L * 768;
 unsigned readBack[kMostPicturePixels];  // the picture's pixels, for the image
 
 template <typename Function>
@@ -70,10 +71,11 @@ GLuint Renderbuffer(GLenum format, GLenum attachment) {
     return buffer;
 }
 
-// The read-back holds a picture of the size the display was asked for, not of a larger window's.
-bool IsImagePath() {
-    return picture.framebuffer && B().window.plan.path == PicturePath::Image &&
-           1LL * picture.size.width * picture.size.height <= kMostPicturePixels;
+bool IsImagePath() { return picture.framebuffer && B().window.plan.path == PicturePath::Image; }
+
+void NoImage() {
+    B().window.facts.noImage = true;
+    PlanThePicture();
 }
 
 void LearnTheWindowsSize(Size output) {
@@ -89,8 +91,7 @@ bool ImageOfSize(Size output) {
     if (image.pixels) driver::DestroyImage();
     image = driver::Image{};
     if (driver::CreateImage(output.width, output.height, &image)) return true;  // writes only what it made
-    B().window.facts.noImage = true;
-    PlanThePicture();
+    NoImage();
     return false;
 }
 
@@ -110,9 +111,12 @@ bool StartPicture(Size size) {
     gl.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     picture.colour = Renderbuffer(GL_RGB8, GL_COLOR_ATTACHMENT0);
     picture.depth = Renderbuffer(GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT);
-    if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-    EndPicture();
-    return false;
+    if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        EndPicture();
+        return false;
+    }
+    if (1LL * size.width * size.height > kMostPicturePixels) NoImage();  // the read-back holds no more
+    return true;
 }
 
 // The bars are cleared black whatever clear colour the program keeps, which is left as it was.

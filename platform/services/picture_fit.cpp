@@ -75,8 +75,7 @@ PicturePlan PlanPicture(const PictureFacts& facts) {
     bool unknown = window.width <= 0 || window.height <= 0;
     if (shaped.width && (unknown || (window.width == shaped.width && window.height == shaped.height)))
         return {PicturePath::ShapedMode, shaped};
-    bool imageFits = !facts.noImage && !unknown && window.width <= kMostColumns &&
-                     1LL * facts.asked.width * facts.asked.height <= kMostPicturePixels;
+    bool imageFits = !facts.noImage && !unknown && window.width <= kMostColumns;
     return {imageFits ? PicturePath::Image : PicturePath::OverTheDesktop, shaped};
 }
 

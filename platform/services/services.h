@@ -64,7 +64,7 @@ struct PictureFacts {
     Size asked;
     int bits;
     bool noFramebuffers;  // OpenGL has no framebuffer objects
-    bool noImage;         // the driver gave no image
+    bool noImage;         // the driver gave no image, or none can hold the picture
     Size window;          // the window's drawable as the compositor gave it
 };
 struct PicturePlan {
@@ -73,8 +73,6 @@ struct PicturePlan {
     // shape where the compositor scales it; width 0 for a window over the desktop as it is.
     driver::Mode mode;
 };
-// At most this many pixels in a picture that goes into an image.
-constexpr long kMostPicturePixels = 1024L * 768;
 PicturePlan PlanPicture(const PictureFacts& facts);
 
 struct FullscreenWindow {
