@@ -45,6 +45,7 @@ bool driver::TakeFailure() {
 }
 
 driver::Bounds driver::MonitorBounds() { return fake.monitor; }
+void driver::ChooseMonitor(int, int) {}
 bool driver::PointerKnown() { return true; }
 void driver::GlobalPointer(int* x, int* y) { *x = fake.pointerX, *y = fake.pointerY; }
 bool driver::WarpPointer(int x, int y) {

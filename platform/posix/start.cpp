@@ -22,12 +22,11 @@ const char* Env(const char* name) {
     return value && value[0] ? value : nullptr;
 }
 
-bool ProbeX11(System* system) {
-    x11::Found found = {};
-    if (!x11::Probe(system->name, &found)) return false;
-    system->depth = found.depth;
-    system->composited = found.xwayland;
-    system->screen = {found.screenWidth, found.screenHeight};
+bool ProbeX11(System* system, x11::Found* found) {
+    if (!x11::Probe(system->name, found)) return false;
+    system->depth = found->depth;
+    system->composited = found->xwayland;
+    system->screen = {found->screenWidth, found->screenHeight};
     return true;
 }
 }  // namespace
@@ -60,12 +59,13 @@ bool Start() {
     }
     system = System{true, choice.kind, {}, 0, false, choice.kind == WindowSystem::Wayland, {0, 0}, false, {0, 0}};
     std::snprintf(system.name, sizeof system.name, "%s", choice.name);
-    bool ok = (system.kind != WindowSystem::X11 || ProbeX11(&system)) &&  // 2. the X server takes us
-              (!system.name[0] || MarkTheOnlyInstance(system.name));      // 3. the one-instance mark
+    x11::Found found = {};
+    bool ok = (system.kind != WindowSystem::X11 || ProbeX11(&system, &found)) &&  // 2. the X server takes us
+              (!system.name[0] || MarkTheOnlyInstance(system.name));              // 3. the one-instance mark
     if (ok) {
-        x11::WatchDesktop();                                       // 4. the watcher, before threads start
-        CatchEndRequests();                                        // 5. requests to end
-        ok = driver::StartVideo(choice.driver, choice.name);       // 6. the driver's video
+        x11::WatchDesktop();                                  // 4. the watcher, before threads start
+        CatchEndRequests();                                   // 5. requests to end
+        ok = driver::StartVideo(choice.driver, choice.name);  // 6. the driver's video
     }
     if (!ok) {
         Stop();
@@ -73,8 +73,14 @@ bool Start() {
     }
     // Once the library has reached the compositor: whatever libwayland says of a failure is its to say.
     system.keepsOutputSize = system.kind == WindowSystem::Wayland && wayland::IsWlroots(system.name);
+    // The user is at the primary output, or where none is marked, at the one with the pointer:
+    // there a compositor puts a new full-screen window.
+    if (found.unmarked) driver::ChooseMonitor(found.pointerX, found.pointerY);
     driver::Bounds monitor = driver::MonitorBounds();
     if (system.kind == WindowSystem::X11) system.origin = {monitor.x, monitor.y};
+    // The pointer's positions keep the output's size while an emulated mode is the window's alone:
+    // the monitor's, as it is before any switch; the X screen spans every output.
+    if (system.screen.width > 0) system.screen = {monitor.width, monitor.height};
     return true;
 }
 
@@ -82,11 +88,11 @@ bool Start() {
 void Stop() {
     System& system = B().system;
     if (!system.started) return;
-    driver::StopVideo();        // 6.
-    ReleaseEndRequests();       // 5.
-    x11::StopWatching(true);    // 4. the desktop is back
-    ReleaseInstanceMark();      // 3.
-    services::ForgetCursor();   // 1. the services' state
+    driver::StopVideo();       // 6.
+    ReleaseEndRequests();      // 5.
+    x11::StopWatching(true);   // 4. the desktop is back
+    ReleaseInstanceMark();     // 3.
+    services::ForgetCursor();  // 1. the services' state
     services::ForgetMessages();
     system.started = false;
 }

@@ -88,11 +88,15 @@ bool PollEvent(Event* event);
 // request): true once, with the failure's reason set. Optional: false.
 bool TakeFailure();
 
-// The program's monitor (the first display: on X11 the primary output) in the screen's positions.
+// The program's monitor (the first display: on X11 the primary output, unless the start chose
+// another) in the screen's positions.
 struct Bounds {
     int x, y, width, height;
 };
 Bounds MonitorBounds();
+// The program's monitor is from now on the display that holds this point of the screen, where one
+// does. Optional: the first display stays the program's.
+void ChooseMonitor(int x, int y);
 
 // The pointer, in the screen's positions. Known is false where the window system tells a client
 // nothing of the pointer until it is over its window (Wayland), and the position is then no news;

@@ -20,6 +20,16 @@ using services::SetFailure;
 // output's size, and some compositors shrink the pointer's motion to the mode (mutter 48, KWin 6.7).
 constexpr int kPerWindowModes = 12300000;  // Xwayland 23.0.0, as the X server numbers its release
 
+void FindThePointer(Display* display, Found* found) {
+    Window root = DefaultRootWindow(display), child = None;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned buttons = 0;
+    found->unmarked = XRRGetOutputPrimary(display, root) == None &&
+                      XQueryPointer(display, root, &root, &child, &x, &y, &windowX, &windowY, &buttons);
+    found->pointerX = x;
+    found->pointerY = y;
+}
+
 bool IsXwayland(const char* name, Found* found) {
     Display* display = XOpenDisplay(name);
     if (!display) return false;
@@ -36,6 +46,7 @@ bool IsXwayland(const char* name, Found* found) {
         found->screenWidth = DisplayWidth(display, DefaultScreen(display));
         found->screenHeight = DisplayHeight(display, DefaultScreen(display));
     }
+    FindThePointer(display, found);
     XCloseDisplay(display);
     return xwayland;
 }

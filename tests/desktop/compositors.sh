@@ -6,13 +6,16 @@
 on_desktop() {
     # On an output wider than 1920 the compositor's cast of it lags by seconds on two cores: there
     # the picture's shape and frame rate are checked, and the motions on the smaller outputs.
-    local width large=
-    width=$(xdotool getdisplaygeometry 2>/dev/null | cut -d' ' -f1)
-    [ "${width:-0}" -le 1920 ] || large=yes
-    # An X client's first frame turns by where the pointer stands: at the screen's middle, not at all.
-    [ "${SDL_VIDEODRIVER:-}" = wayland ] || cursor_start=$(xdotool getdisplaygeometry | awk '{print int($1 / 2), int($2 / 2)}')
+    local w h x y large=
+    read -r w h x y < <(first_output)
+    [ "${w:-0}" -le 1920 ] || large=yes
+    # An X client's first frame turns by where the pointer stands: at the user's output's middle, not
+    # at all. The program is to be on that output, the first.
+    [ "${SDL_VIDEODRIVER:-}" = wayland ] || cursor_start="$((x + w / 2)) $((y + h / 2))"
+    ! declare -F other_outputs >/dev/null || other_outputs before
     TOLVAREN_FRAMES=$work/frames start_program "$program"
     picture start
+    ! declare -F other_outputs >/dev/null || { other_outputs running; expect_others_kept running; }
     expect_start_view start
     expect_centred start
     expect_shape_kept start
@@ -37,6 +40,20 @@ on_desktop() {
     expect_ending SIGTERM 0
 }
 
+first_output() { # W H X Y in the X screen's positions, of the output first by name (HEADLESS-1, Meta-0, ...)
+    xrandr --listmonitors | awk 'NR > 1 {print $4, $3}' | sort | head -1 | awk -F'[ /x+]' '{print $2, $4, $6, $7}'
+}
+
+expect_others_kept() { # expect_others_kept NAME: the other outputs' pictures as they were before
+    local before name
+    for before in "$work"/other-*-before.png; do
+        [ -e "$before" ] || continue
+        name=${before#*other-}
+        check "pixels changed on ${name%-before.png} while the program runs" 0 \
+            "$(compare -metric AE "$before" "${before%before.png}$1.png" null: 2>&1 | cut -d' ' -f1)"
+    done
+}
+
 on_desktop_motions() {
     if [ "$input" != wtype ]; then  # a headless seat has no pointer for a tool to move
         move 40 0; sleep 0.3; picture right
@@ -56,7 +73,7 @@ on_desktop_motions() {
 screen=
 picture() {
     case $screen in
-    grim) grim -t png "$work/$1-output.png" ;;
+    grim) grim -o HEADLESS-1 -t png "$work/$1-output.png" ;;
     cast) cast_frame "$work/$1-output.png" ;;
     kwin) "$here/kwin_screenshot.py" "$work/$1-output.png" ;;
     xwindow) xwd -silent -id "$(program_window)" | convert xwd:- "$work/$1-output.png" ;;
@@ -159,14 +176,20 @@ in_session() { # in_session STATUS_FILE MODE HELPER...: inside the session, inpu
 answered() { [ "$(grep -c done "$work/remote.out")" -ge "$remote_calls" ]; }
 remote() { echo "$*" >&3; remote_calls=$((remote_calls + 1)); wait_for 2 answered; }
 
-case_sway() { # sway PROGRAM xwayland|wayland WxH[@SCALE]
+case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...], each WxH[@SCALE][+X+Y]: the program on the first
     unprivileged_user
     runtime_dir
-    local output_size=${4%@*} scale=1
-    [ "$4" = "$output_size" ] || scale=${4#*@}
-    printf 'output HEADLESS-1 mode %s scale %s\nxwayland force\n' "$output_size" "$scale" >"$work/sway.config"
+    local output n=0 size scale place
+    : >"$work/sway.config"
+    for output in ${4//,/ }; do
+        n=$((n + 1)) size=${output%%[@+]*} scale=1 place=
+        [[ "$output" != *@* ]] || { scale=${output#*@}; scale=${scale%%+*}; }
+        [[ "$output" != *+* ]] || { place=${output#*+}; place="pos ${place/+/ }"; }
+        printf 'output HEADLESS-%s mode %s scale %s %s\n' "$n" "$size" "$scale" "$place" >>"$work/sway.config"
+    done
+    printf 'xwayland force\n' >>"$work/sway.config"
     chmod 755 "$work"
-    "${as_user[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
+    "${as_user[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$n WLR_LIBINPUT_NO_DEVICES=1 \
         XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" sway -d -c "$work/sway.config" >"$work/sway.log" 2>&1 &
     sway_pid=$!
     at_exit 'kill $(pgrep -f "^Xwayland $DISPLAY ") "$sway_pid" 2>/dev/null; wait "$sway_pid" 2>/dev/null'
@@ -174,6 +197,13 @@ case_sway() { # sway PROGRAM xwayland|wayland WxH[@SCALE]
     export WAYLAND_DISPLAY=wayland-1 SWAYSOCK DISPLAY
     SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
     DISPLAY=$(sed -n 's/.*Starting Xwayland on \(:[0-9]*\).*/\1/p' "$work/sway.log" | head -1)
+    swaymsg focus output HEADLESS-1 >/dev/null  # the user is at the first output
+    other_outputs() { # other_outputs NAME: each other output's picture
+        local n
+        for ((n = 2; n <= $(grep -c '^output' "$work/sway.config"); n++)); do
+            grim -o HEADLESS-$n "$work/other-HEADLESS-$n-$1.png"
+        done
+    }
     screen=grim
     check_identity() { # the desktop entry's ID, as sway tells it: the app_id natively, the X11 class through Xwayland
         check "the window's identity" org.tolvaren.Tolvaren "$(swaymsg -t get_tree | python3 -c '
@@ -186,18 +216,21 @@ for node in windows(json.load(sys.stdin)):
     if node.get("name") == "TOLVAREN":
         print(node.get("app_id") or node.get("window_properties", {}).get("class"))')"
     }
+    # Through Xwayland the program's X client, and natively the tests' reading of the outputs
+    wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
     if [ "$3" = wayland ]; then
         export SDL_VIDEODRIVER=wayland cursor_start=none
         shown_by=sway input=wtype
-    else
-        wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
     fi
     on_desktop
 }
 
-case_mutter() { # mutter PROGRAM xwayland|wayland WxH: on a virtual monitor; the checks run in its session
+case_mutter() { # mutter PROGRAM xwayland|wayland WxH[,WxH...]: on virtual monitors, side by side, the
+    # program on the first; the checks run in its session
+    local monitors=() size
+    for size in ${4//,/ }; do monitors+=(--virtual-monitor "$size"); done
     run_session mutter "$3" env GSETTINGS_BACKEND=memory dbus-run-session -- mutter --headless \
-        --virtual-monitor "$4" --wayland-display tolvaren-mutter -- "$work/session.sh"
+        "${monitors[@]}" --wayland-display tolvaren-mutter -- "$work/session.sh"
 }
 
 case_mutter_session() { # run by mutter with DISPLAY and WAYLAND_DISPLAY set: input and pictures through
@@ -218,7 +251,7 @@ case_mutter_session() { # run by mutter with DISPLAY and WAYLAND_DISPLAY set: in
     # output wider than 1920 is cast at half its size: a picture of 4K takes the cast too long.
     mkdir "$work/cast"
     local w h half=
-    read -r w h < <(xdotool getdisplaygeometry)
+    read -r w h _ < <(first_output)
     [ "$w" -le 1920 ] || half="videoscale method=nearest-neighbour ! video/x-raw,width=$((w / 2)),height=$((h / 2)) !"
     gst-launch-1.0 -q pipewiresrc path="$node" ! videorate ! video/x-raw,framerate=5/1 ! $half videoconvert ! \
         pngenc compression-level=0 ! multifilesink location="$work/cast/%06d.png" max-files=10 &
@@ -236,17 +269,20 @@ cast_frame() { # cast_frame FILE: a frame that began after it was asked for; the
     cp "$work/cast/$(ls "$work/cast" | tail -2 | head -1)" "$1"
 }
 
-case_kwin() { # kwin PROGRAM xwayland|wayland WxH: on a virtual output; the checks run in its session
+case_kwin() { # kwin PROGRAM xwayland|wayland WxH[,WxH...]: on virtual outputs of the first's size, the
+    # program on the first; the checks run in its session
     # The packaged binary carries a file capability that a container without it cannot execute: a
     # copy, under its own name, can run.
     mkdir "$work/bin" "$work/config"
     cp /usr/bin/kwin_wayland "$work/bin/kwin_wayland"
     printf '[Plugins]\nscreenshotEnabled=true\n' >"$work/config/kwinrc"
     printf '[Layout]\nLayoutList=ru\nUse=true\n' >"$work/config/kxkbrc"  # a keyboard without Latin letters
+    local size=${4%%,*}
     # OpenGL compositing (Mesa's software renderer), which the screenshot service needs.
     run_session kwin "$3" env XDG_CONFIG_HOME="$work/config" KWIN_COMPOSE=O2 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
         KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 dbus-run-session -- "$work/bin/kwin_wayland" --virtual \
-        --width "${4%x*}" --height "${4#*x}" --xwayland --socket tolvaren-kwin --exit-with-session "$work/session.sh"
+        --width "${size%x*}" --height "${size#*x}" --output-count "$(($(tr -cd , <<<"$4" | wc -c) + 1))" --xwayland \
+        --socket tolvaren-kwin --exit-with-session "$work/session.sh"
 }
 
 case_kwin_session() { # run by KWin with DISPLAY and WAYLAND_DISPLAY set: input through its fake-input

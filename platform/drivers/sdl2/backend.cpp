@@ -75,4 +75,5 @@ void driver::StopVideo() {
     ForgetEvents();  // what was read on SDL's connection, before it closes
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     x11::ReleaseErrors();
+    W().display = 0;
 }

@@ -25,8 +25,14 @@ using namespace sdl2;
 
 driver::Bounds driver::MonitorBounds() {
     SDL_Rect bounds = {0, 0, 0, 0};
-    SDL_GetDisplayBounds(0, &bounds);
+    SDL_GetDisplayBounds(W().display, &bounds);
     return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+void driver::ChooseMonitor(int x, int y) {
+    SDL_Point point = {x, y};
+    int index = SDL_GetPointDisplayIndex(&point);  // SDL 2.24 and later
+    W().display = index > 0 ? index : 0;
 }
 
 // A Wayland client learns where the pointer is only once it is over its window (until then SDL

@@ -26,6 +26,7 @@ struct SdlWindow {
     SDL_Window* sdl;
     bool fullscreen;  // asked for: SDL 3 counts a hidden window's full screen only once it is shown
     bool onWayland;   // SDL's video runs on Wayland natively
+    int display;      // the program's: as the start chose it, or the first
 };
 SdlWindow& W();
 

@@ -16,9 +16,9 @@ driver::Mode ModeOf(const SDL_DisplayMode& mode) { return {mode.w, mode.h, int(S
 
 // The SDL mode that is the driver's, the first listed (of the highest refresh rate), or false.
 bool SdlModeOf(const driver::Mode& wanted, SDL_DisplayMode* found) {
-    for (int i = 0, count = SDL_GetNumDisplayModes(0); i < count; ++i) {
+    for (int i = 0, count = SDL_GetNumDisplayModes(W().display); i < count; ++i) {
         driver::Mode mode = {};
-        if (SDL_GetDisplayMode(0, i, found) == 0) mode = ModeOf(*found);
+        if (SDL_GetDisplayMode(W().display, i, found) == 0) mode = ModeOf(*found);
         if (mode.width == wanted.width && mode.height == wanted.height && mode.bits == wanted.bits) return true;
     }
     return false;
@@ -30,16 +30,16 @@ using namespace sdl2;
 
 int driver::DisplayModes(driver::Mode* modes, int most) {
     int listed = 0;
-    for (int i = 0, count = SDL_GetNumDisplayModes(0); i < count && listed < most; ++i) {
+    for (int i = 0, count = SDL_GetNumDisplayModes(W().display); i < count && listed < most; ++i) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) == 0) modes[listed++] = ModeOf(mode);
+        if (SDL_GetDisplayMode(W().display, i, &mode) == 0) modes[listed++] = ModeOf(mode);
     }
     return listed;
 }
 
 driver::Mode driver::DesktopMode() {
     SDL_DisplayMode desktop = {};
-    SDL_GetDesktopDisplayMode(0, &desktop);
+    SDL_GetDesktopDisplayMode(W().display, &desktop);
     return ModeOf(desktop);
 }
 

@@ -31,7 +31,7 @@ SdlWindow& W() {
     return window;
 }
 
-SDL_DisplayID ProgramsDisplay() { return SDL_GetPrimaryDisplay(); }
+SDL_DisplayID ProgramsDisplay() { return W().display ? W().display : SDL_GetPrimaryDisplay(); }
 
 }  // namespace sdl3
 
@@ -62,6 +62,7 @@ void driver::StopVideo() {
     ForgetEvents();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     x11::ReleaseErrors();
+    W().display = 0;
 }
 
 const char* driver::LastError() { return SDL_GetError(); }

@@ -22,6 +22,11 @@ driver::Bounds driver::MonitorBounds() {
     return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
+void driver::ChooseMonitor(int x, int y) {
+    SDL_Point point = {x, y};
+    W().display = SDL_GetDisplayForPoint(&point);
+}
+
 // A Wayland client learns where the pointer is only once it is over its window.
 bool driver::PointerKnown() { return SDL_GetMouseFocus() || !W().onWayland; }
 

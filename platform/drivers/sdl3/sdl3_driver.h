@@ -17,11 +17,12 @@ using namespace services;
 // The one window.
 struct SdlWindow {
     SDL_Window* sdl;
-    bool fullscreen;  // asked for: SDL counts a hidden window's full screen only once it is shown
-    bool onWayland;   // SDL's video runs on Wayland natively
+    bool fullscreen;        // asked for: SDL counts a hidden window's full screen only once it is shown
+    bool onWayland;         // SDL's video runs on Wayland natively
+    SDL_DisplayID display;  // the program's, where the start chose one
 };
 SdlWindow& W();
-SDL_DisplayID ProgramsDisplay();  // the first display: on X11 the primary output
+SDL_DisplayID ProgramsDisplay();  // as chosen, or the first display: on X11 the primary output
 
 // The desktop entry's ID, which the window gives as its Wayland app_id and X11 class, so that
 // desktops match the running program to its menu entry.
