@@ -31,6 +31,7 @@ on_desktop() {
     [ "$input" = wtype ] || { move 1 0; move -1 0; }
     sleep 0.5
     [ -n "$large" ] || on_desktop_motions
+    ! declare -F while_running >/dev/null || while_running
     tap Escape
     expect_ending Escape 0
     for _ in 1 2 3 4 5; do sleep 0.5; picture after && [ "$(green_count after)" -eq 0 ] && break; done
@@ -70,10 +71,10 @@ on_desktop_motions() {
 }
 
 # picture NAME: the compositor's own picture in NAME-output.png, and the program's in NAME.png
-screen=
+screen= picture_output=HEADLESS-1
 picture() {
     case $screen in
-    grim) grim -o HEADLESS-1 -t png "$work/$1-output.png" ;;
+    grim) grim -o "$picture_output" -t png "$work/$1-output.png" ;;
     cast) cast_frame "$work/$1-output.png" ;;
     kwin) "$here/kwin_screenshot.py" "$work/$1-output.png" ;;
     xwindow) xwd -silent -id "$(program_window)" | convert xwd:- "$work/$1-output.png" ;;
@@ -176,7 +177,8 @@ in_session() { # in_session STATUS_FILE MODE HELPER...: inside the session, inpu
 answered() { [ "$(grep -c done "$work/remote.out")" -ge "$remote_calls" ]; }
 remote() { echo "$*" >&3; remote_calls=$((remote_calls + 1)); wait_for 2 answered; }
 
-case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...], each WxH[@SCALE][+X+Y]: the program on the first
+case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [hotplug], each output WxH[@SCALE][+X+Y]: the
+    # program on the first; with hotplug, outputs come and go while it runs
     unprivileged_user
     runtime_dir
     local output n=0 size scale place
@@ -215,6 +217,17 @@ def windows(node):
 for node in windows(json.load(sys.stdin)):
     if node.get("name") == "TOLVAREN":
         print(node.get("app_id") or node.get("window_properties", {}).get("class"))')"
+    }
+    [ "${5:-}" != hotplug ] || while_running() { # a monitor plugged in, another out, then the program's own
+        swaymsg create_output >/dev/null
+        swaymsg output HEADLESS-2 disable >/dev/null
+        sleep 1; picture others-changed
+        check "the picture on its output after others came and went" green "$(colour_at others-changed 320 330)"
+        swaymsg output HEADLESS-1 disable >/dev/null
+        picture_output=HEADLESS-3
+        sleep 1; picture moved
+        check "the picture on the output that remains" green "$(colour_at moved 320 330)"
+        kill -0 "$program_pid" || fail "the program ended as its output went away"
     }
     # Through Xwayland the program's X client, and natively the tests' reading of the outputs
     wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
