@@ -17,13 +17,13 @@ test_packages=(
     libegl-dev libegl-mesa0 googletest libgtest-dev libxtst-dev
     xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-apps xdotool imagemagick
     x11-utils xauth openbox wmctrl weston
-    xwayland sway grim wtype mutter dbus python3-gi pipewire wireplumber gstreamer1.0-pipewire
+    xwayland sway grim wtype labwc wlr-randr wlrctl mutter dbus python3-gi pipewire wireplumber gstreamer1.0-pipewire
     gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     kwin-wayland plasma-wayland-protocols
     g++-mingw-w64-x86-64 wine64 wine
     passwd dpkg-dev lintian desktop-file-utils appstream groff-base
 )
-optional_packages=" wine64 wine libsdl3-dev "  # not packaged in every release (SDL3 from Debian 13 on)
+optional_packages=" wine64 wine libsdl3-dev labwc "  # not packaged in every release (SDL3 and labwc from Debian 13 on)
 packages=("${run_packages[@]}")
 [ "${1:-test}" = run ] || packages+=("${test_packages[@]}")
 

@@ -13,6 +13,7 @@ on_desktop() {
     # at all. The program is to be on that output, the first.
     [ "${SDL_VIDEODRIVER:-}" = wayland ] || cursor_start="$((x + w / 2)) $((y + h / 2))"
     ! declare -F other_outputs >/dev/null || other_outputs before
+    ! declare -F place_pointer >/dev/null || place_pointer $((x + w / 2)) $((y + h / 2))
     TOLVAREN_FRAMES=$work/frames start_program "$program"
     picture start
     ! declare -F other_outputs >/dev/null || { other_outputs running; expect_others_kept running; }
@@ -25,6 +26,8 @@ on_desktop() {
     # entered the window, which a headless seat's first motion does.
     # Under sdl2-compat on mutter 50 the lock could still be on its way after one nudge (one start in
     # three lost the first measured motion): a second nudge comes once the focus is there.
+    # With key_first the seat's pointer appears only after a key, as a mouse plugged in or waking.
+    [ -z "${key_first:-}" ] || { tap Shift_L; sleep 0.5; }
     [ "$input" = wtype ] || { move 1 0; move -1 0; }
     [ "$input" != remote ] || tap Shift_L
     sleep 0.5
@@ -194,7 +197,9 @@ case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [hotplug], each
     "${as_user[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$n WLR_LIBINPUT_NO_DEVICES=1 \
         XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" sway -d -c "$work/sway.config" >"$work/sway.log" 2>&1 &
     sway_pid=$!
-    at_exit 'kill $(pgrep -f "^Xwayland $DISPLAY ") "$sway_pid" 2>/dev/null; wait "$sway_pid" 2>/dev/null'
+    # wlroots 0.15 (sway 1.7) can leave a fork of sway waiting for an Xwayland that went away
+    at_exit 'kill $(pgrep -f "^Xwayland $DISPLAY ") "$sway_pid" 2>/dev/null; wait "$sway_pid" 2>/dev/null
+        pkill -KILL -f "^sway -d -c $work/sway.config"'
     wait_for 10 grep -q 'Starting Xwayland on' "$work/sway.log" || { fail "sway did not start: $(tail -3 "$work/sway.log")"; exit 1; }
     export WAYLAND_DISPLAY=wayland-1 SWAYSOCK DISPLAY
     SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
@@ -224,10 +229,20 @@ for node in windows(json.load(sys.stdin)):
         sleep 1; picture others-changed
         check "the picture on its output after others came and went" green "$(colour_at others-changed 320 330)"
         swaymsg output HEADLESS-1 disable >/dev/null
-        picture_output=HEADLESS-3
-        sleep 1; picture moved
-        check "the picture on the output that remains" green "$(colour_at moved 320 330)"
+        sleep 1; picture_output=$(window_output); picture moved
+        check "the picture on an output that remains ($picture_output)" green "$(colour_at moved 320 330)"
         kill -0 "$program_pid" || fail "the program ended as its output went away"
+    }
+    window_output() { # sway 1.7 disables no headless output: the window then stays where it was
+        swaymsg -t get_tree | python3 -c '
+import json, sys
+def find(node, output=None):
+    output = node["name"] if node["type"] == "output" else output
+    if node.get("name") == "TOLVAREN":
+        print(output)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        find(child, output)
+find(json.load(sys.stdin))'
     }
     # Through Xwayland the program's X client, and natively the tests' reading of the outputs
     wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
@@ -238,8 +253,42 @@ for node in windows(json.load(sys.stdin)):
     on_desktop
 }
 
-case_mutter() { # mutter PROGRAM xwayland|wayland WxH[,WxH...]: on virtual monitors, side by side, the
-    # program on the first; the checks run in its session
+case_labwc() { # labwc PROGRAM xwayland|wayland OUTPUT[,OUTPUT...], each WxH[+X+Y]: the program on the first
+    command -v labwc >/dev/null || { echo "SKIP: labwc is not packaged in this release"; exit 77; }
+    unprivileged_user
+    runtime_dir
+    local outputs=(${4//,/ }) output n=0 arrange=()
+    mkdir "$work/labwc"
+    chmod 755 "$work"
+    "${as_user[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=${#outputs[@]} \
+        WLR_LIBINPUT_NO_DEVICES=1 XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" labwc -C "$work/labwc" \
+        -s "sh -c 'echo \$WAYLAND_DISPLAY \$DISPLAY >$XDG_RUNTIME_DIR/labwc.env'" >"$work/labwc.log" 2>&1 &
+    labwc_pid=$!
+    at_exit 'kill $(pgrep -f "^Xwayland $DISPLAY ") "$labwc_pid" 2>/dev/null; wait "$labwc_pid" 2>/dev/null'
+    wait_for 10 test -s "$XDG_RUNTIME_DIR/labwc.env" || { fail "labwc did not start: $(tail -3 "$work/labwc.log")"; exit 1; }
+    export WAYLAND_DISPLAY DISPLAY
+    read -r WAYLAND_DISPLAY DISPLAY <"$XDG_RUNTIME_DIR/labwc.env"
+    for output in "${outputs[@]}"; do  # labwc leaves the outputs' modes and places to wlr-randr
+        n=$((n + 1))
+        arrange+=(--output "HEADLESS-$n" --custom-mode "${output%%+*}")
+        [[ "$output" != *+* ]] || { output=${output#*+}; arrange+=(--pos "${output/+/,}"); }
+    done
+    wlr-randr "${arrange[@]}" || fail "wlr-randr could not arrange the outputs"
+    wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
+    screen=grim
+    place_pointer() { # place_pointer X Y: the compositor's own pointer, through a virtual pointer
+        wlrctl pointer move -30000 -30000 && wlrctl pointer move "$1" "$2"
+    }
+    if [ "$3" = wayland ]; then
+        export SDL_VIDEODRIVER=wayland cursor_start=none
+        shown_by=picture input=wtype
+    fi
+    on_desktop
+}
+
+case_mutter() { # mutter PROGRAM xwayland|wayland WxH[,WxH...] [key-first]: on virtual monitors, side by
+    # side, the program on the first; the checks run in its session
+    [ "${5:-}" != key-first ] || export key_first=yes
     local monitors=() size
     for size in ${4//,/ }; do monitors+=(--virtual-monitor "$size"); done
     run_session mutter "$3" env GSETTINGS_BACKEND=memory dbus-run-session -- mutter --headless \

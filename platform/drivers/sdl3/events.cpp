@@ -85,6 +85,7 @@ bool Translate(const SDL_Event& sdl, driver::Event* event) {
     *event = driver::Event{};
     event->time = unsigned(sdl.common.timestamp / 1000000);  // SDL counts nanoseconds from its start
     if (sdl.type == SDL_EVENT_KEY_DOWN || sdl.type == SDL_EVENT_KEY_UP) return Key(sdl.key, event);
+    if (sdl.type == SDL_EVENT_MOUSE_ADDED) LockLatePointer();
     if (sdl.type != SDL_EVENT_MOUSE_MOTION) return Kind(sdl, event);
     if (!IsDeviceMotion(sdl.motion)) return false;
     driver::Motion motion;

@@ -12,6 +12,17 @@ bool IsDeviceMotion(const SDL_MouseMotionEvent& motion) {
     return motion.which != 0 && motion.which != SDL_TOUCH_MOUSEID && motion.which != SDL_PEN_MOUSEID;
 }
 
+// SDL 3.2 asks the compositor for relative mode only as the keyboard's focus comes, and a seat
+// that gains its pointer after that (a mouse plugged in or waking) is never locked: its motion
+// never turns the view (GNOME 48, SDL 3.2.10). SDL 3.4 locks each seat's pointer as it comes
+// (Wayland_SeatUpdatePointerGrab in src/video/wayland/SDL_waylandevents.c): there this goes.
+void LockLatePointer() {
+    if (!W().sdl || !W().onWayland || SDL_GetVersion() >= SDL_VERSIONNUM(3, 4, 0)) return;
+    if (!SDL_GetWindowRelativeMouseMode(W().sdl)) return;
+    SDL_SetWindowRelativeMouseMode(W().sdl, false);
+    SDL_SetWindowRelativeMouseMode(W().sdl, true);
+}
+
 }  // namespace sdl3
 
 using namespace sdl3;

@@ -31,6 +31,7 @@ constexpr const char* kDesktopEntryId = "org.tolvaren.Tolvaren";
 // Only a pointing device's motion counts (pointer.cpp). SDL 3 locks the pointer again itself when
 // a seat gains one late; asking it to lock anew as the pointer enters made weston 14 abort.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion);
+void LockLatePointer();  // a pointer the seat gained while relative mode was on
 void ForgetEvents();  // events.cpp forgets the layout and the motion's fractions
 
 // X11 only (x11_display.cpp): each does nothing, or answers no, on any other window system.
