@@ -331,19 +331,20 @@ cast_frame() { # cast_frame FILE: a frame that began after it was asked for; the
     cp "$work/cast/$(ls "$work/cast" | tail -2 | head -1)" "$1"
 }
 
-case_kwin() { # kwin PROGRAM xwayland|wayland WxH[,WxH...]: on virtual outputs of the first's size, the
-    # program on the first; the checks run in its session
+case_kwin() { # kwin PROGRAM xwayland|wayland WxH[@SCALE][,WxH...]: on virtual outputs of the first's size
+    # (in logical pixels) and scale, the program on the first; the checks run in its session
     # The packaged binary carries a file capability that a container without it cannot execute: a
     # copy, under its own name, can run.
     mkdir "$work/bin" "$work/config"
     cp /usr/bin/kwin_wayland "$work/bin/kwin_wayland"
     printf '[Plugins]\nscreenshotEnabled=true\n' >"$work/config/kwinrc"
     printf '[Layout]\nLayoutList=ru\nUse=true\n' >"$work/config/kxkbrc"  # a keyboard without Latin letters
-    local size=${4%%,*}
+    local size=${4%%,*} scale=1
+    [[ "$size" != *@* ]] || { scale=${size#*@}; size=${size%@*}; }
     # OpenGL compositing (Mesa's software renderer), which the screenshot service needs.
     run_session kwin "$3" env XDG_CONFIG_HOME="$work/config" KWIN_COMPOSE=O2 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
         KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 dbus-run-session -- "$work/bin/kwin_wayland" --virtual \
-        --width "${size%x*}" --height "${size#*x}" --output-count "$(($(tr -cd , <<<"$4" | wc -c) + 1))" --xwayland \
+        --width "${size%x*}" --height "${size#*x}" --scale "$scale" --output-count "$(($(tr -cd , <<<"$4" | wc -c) + 1))" --xwayland \
         --socket tolvaren-kwin --exit-with-session "$work/session.sh"
 }
 

@@ -178,7 +178,8 @@ pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/
 expect_centred() { # the triangle's green straddles the middle column (the mean of 0..639 is 319.5)
     local centre
     centre=$(green_centre "$1")
-    [ "$centre" -ge 318 ] && [ "$centre" -le 321 ] || fail "triangle not centred: column $centre"
+    [ "$centre" -ge 318 ] && [ "$centre" -le 321 ] && echo "ok: triangle centred (column $centre)" ||
+        fail "triangle not centred: column $centre"
 }
 
 expect_scene() { # the start view on the screen
