@@ -1,8 +1,11 @@
-// The watcher's choice of what to put back on the desktop.
+// X11's own rules: the watcher's choice of what to put back on the desktop, and which of the
+// server's refusals end the program.
 #include <gtest/gtest.h>
 
 #include <utility>
 
+#include "platform/services/services.h"
+#include "platform/x11/errors.h"
 #include "platform/x11/mode_watcher.h"
 
 namespace {
@@ -39,6 +42,32 @@ TEST(DesktopWatcher, PutsBackOnlyWhatDiffersAndTurnsItOffFirst) {
     EXPECT_TRUE(plan.turnOff[2] && !plan.putBack[2]) << "a CRTC that was off is turned off and left so";
     EXPECT_TRUE(plan.resize);
     EXPECT_TRUE(plan.primary);
+}
+
+// A library asks after an output, CRTC or mode as a monitor goes away: the server's answer that it
+// is gone is no failure of the program's; any other refusal is.
+TEST(XErrors, AnOutputGoneMeanwhileIsNoFailure) {
+    services::B() = services::Services{};
+    services::B().system.kind = services::WindowSystem::X11;
+    x11::CatchErrors();
+    XErrorHandler handler = XSetErrorHandler(nullptr);  // ours, put back at once
+    XSetErrorHandler(handler);
+    constexpr int kRandr = 140, kFirstError = 147, kBadRROutput = kFirstError, kBadRRMode = kFirstError + 2;
+    x11::KnowRandr(kRandr, kFirstError);
+    alignas(64) static char connection[8192] = {};  // no request reaches it
+    Display* display = reinterpret_cast<Display*>(connection);
+    XErrorEvent error = {};
+    error.request_code = kRandr;
+    for (int gone : {kBadRROutput, kBadRRMode}) {
+        error.error_code = static_cast<unsigned char>(gone);
+        handler(display, &error);
+    }
+    EXPECT_FALSE(x11::TakeErrorFailure());
+    error.error_code = BadValue;  // a RandR request refused for another reason
+    handler(display, &error);
+    EXPECT_TRUE(x11::TakeErrorFailure());
+    x11::ReleaseErrors();
+    x11::KnowRandr(-1, -1);
 }
 
 }  // namespace

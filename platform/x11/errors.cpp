@@ -26,6 +26,16 @@ struct Errors {
     int quietErrors;
 };
 Errors errors;
+struct Randr {
+    int opcode, firstError;
+};
+Randr randr = {-1, -1};
+constexpr int kGoneResourceErrors = 5;  // BadRROutput, BadRRCrtc, BadRRMode, BadRRProvider, BadRRLease
+
+bool AsksAfterSomethingGone(const XErrorEvent& error) {
+    return error.request_code == randr.opcode && error.error_code >= randr.firstError &&
+           error.error_code < randr.firstError + kGoneResourceErrors;
+}
 
 // Records the first error and returns: a library's own handler may call back into Xlib from
 // here, which deadlocks on the lock Xlib holds while it reports the error.
@@ -33,6 +43,7 @@ int OnXError(Display* display, XErrorEvent* error) {
     if (display == errors.quiet) return ++errors.quietErrors, 0;
     if (errors.connection && errors.connection != display)
         return errors.previous ? errors.previous(display, error) : 0;
+    if (AsksAfterSomethingGone(*error)) return 0;
     if (!errors.code) {
         errors.display = display;
         errors.resource = error->resourceid;
@@ -84,6 +95,8 @@ void EndForDestroyedWindow(Window window) {
     if (window == 0 || window != errors.window) return;
     EndAtOnce("the window was destroyed by another program");
 }
+
+void KnowRandr(int majorOpcode, int firstError) { randr = {majorOpcode, firstError}; }
 
 bool TakeErrorFailure() {
     if (!errors.code || errors.answered) return false;

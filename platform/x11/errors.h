@@ -17,6 +17,10 @@ void RememberWindow(Display* display, Window window);
 // program ends at once with 1, as when the connection is lost.
 void EndForDestroyedWindow(Window window);
 bool TakeErrorFailure();  // once, with the failure set
+// The server's RandR codes (the same on every connection to it), told by the start's probe: an
+// output, CRTC or mode a library asks after as a monitor goes away is gone by the time the server
+// answers, which is no failure of the program's.
+void KnowRandr(int majorOpcode, int firstError);
 
 // Errors while `during` runs on `display` are kept from the handler and answered: true when
 // none came (the shared image's attach, which a remote server refuses).

@@ -8,6 +8,7 @@
 
 #include "platform/posix/stderr_capture.h"
 #include "platform/services/services.h"
+#include "platform/x11/errors.h"
 #include "platform/x11/probe.h"
 
 namespace x11 {
@@ -19,6 +20,11 @@ using services::SetFailure;
 // Xwayland 23 on only the window does, while the X screen and the pointer's positions keep the
 // output's size, and some compositors shrink the pointer's motion to the mode (mutter 48, KWin 6.7).
 constexpr int kPerWindowModes = 12300000;  // Xwayland 23.0.0, as the X server numbers its release
+
+void KnowItsRandr(Display* display) {
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(display, "RANDR", &opcode, &event, &error)) KnowRandr(opcode, error);
+}
 
 void FindThePointer(Display* display, Found* found) {
     Window root = DefaultRootWindow(display), child = None;
@@ -47,6 +53,7 @@ bool IsXwayland(const char* name, Found* found) {
         found->screenHeight = DisplayHeight(display, DefaultScreen(display));
     }
     FindThePointer(display, found);
+    KnowItsRandr(display);
     XCloseDisplay(display);
     return xwayland;
 }

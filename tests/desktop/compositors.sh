@@ -223,7 +223,9 @@ for node in windows(json.load(sys.stdin)):
     if node.get("name") == "TOLVAREN":
         print(node.get("app_id") or node.get("window_properties", {}).get("class"))')"
     }
-    [ "${5:-}" != hotplug ] || while_running() { # a monitor plugged in, another out, then the program's own
+    [ "${5:-}" != hotplug ] || while_running() { # monitors plugged in and out, then the program's own
+        local n   # SDL asks after each output as it changes: one gone meanwhile refused the question
+        for n in 3 4 5; do swaymsg create_output >/dev/null; sleep 0.2; swaymsg output HEADLESS-$n disable >/dev/null; done
         swaymsg create_output >/dev/null
         swaymsg output HEADLESS-2 disable >/dev/null
         sleep 1; picture others-changed
