@@ -23,7 +23,7 @@ test_packages=(
     g++-mingw-w64-x86-64 wine64 wine
     passwd dpkg-dev lintian desktop-file-utils appstream groff-base
 )
-optional_packages=" wine64 wine libsdl3-dev labwc "  # not packaged in every release (SDL3 and labwc from Debian 13 on)
+optional_packages=" wine64 wine libsdl3-dev labwc wlrctl "  # not packaged in every release (SDL3, labwc from Debian 13 on)
 packages=("${run_packages[@]}")
 [ "${1:-test}" = run ] || packages+=("${test_packages[@]}")
 

@@ -10,7 +10,8 @@ work=$(mktemp -d /tmp/tolvaren-desktop.XXXXXX)
 source "$here/lib.sh"
 source "$here/endings.sh"      # every way it ends, and every bad start
 source "$here/desktops.sh"     # X servers, a window manager, monitors, layouts; weston
-source "$here/compositors.sh"  # sway, mutter and KWin, through Xwayland and natively
+source "$here/compositors.sh"  # mutter and KWin, through Xwayland and natively, and the checks of every desktop
+source "$here/wlroots.sh"      # sway and labwc
 
 declare -F "case_${case_name//-/_}" >/dev/null || { echo "unknown case $case_name"; exit 2; }
 "case_${case_name//-/_}" "$@"
