@@ -1,5 +1,5 @@
 // What the drivers' own tests share, each over its SDL's off-screen video driver (included after
-// the driver's header): the fixture through the services, and the cases on the present and the
+// the driver's header, with its kVideoDriverSetting): the fixture through the services, and the cases on the present and the
 // scaled picture, which ask the driver only through the seam.
 #pragma once
 
@@ -20,7 +20,7 @@ protected:
     HWND window = nullptr;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv(kVideoDriverSetting, "offscreen", 1);  // the driver's library's setting
         ASSERT_TRUE(posix::Start()) << PlatformFailureReason();
         WNDCLASSA windowClass = {};
         windowClass.lpfnWndProc = DefWindowProcA;

@@ -44,6 +44,7 @@ bool driver::TakeFailure() {
     return failed;
 }
 
+const char* driver::AskedWindowSystem() { return nullptr; }
 driver::Bounds driver::MonitorBounds() { return fake.monitor; }
 void driver::ChooseMonitor(int, int) {}
 bool driver::PointerKnown() { return true; }

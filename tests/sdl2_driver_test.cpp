@@ -1,6 +1,7 @@
 // The SDL backend's own logic, through the services it provides, on SDL's off-screen video driver
 // (the dummy driver has no OpenGL, and the backend makes its real window with the pixel format).
 #include "platform/drivers/sdl2/sdl2_driver.h"
+using sdl2::kVideoDriverSetting;
 #include "tests/driver_test_cases.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The SDL3 driver's own logic, through the services it provides, on SDL's off-screen video driver.
 #include "platform/drivers/sdl3/sdl3_driver.h"
+using sdl3::kVideoDriverSetting;
 #include "tests/driver_test_cases.h"
 
 namespace {

@@ -14,7 +14,8 @@ bool Start();
 void Stop();
 
 // Which window system the environment asks for: X11 when DISPLAY is set, else Wayland when
-// WAYLAND_DISPLAY is; a driver named in SDL_VIDEODRIVER is taken as asked. Reads nothing itself.
+// WAYLAND_DISPLAY is; what the user asked the driver's library for (driver::AskedWindowSystem) is
+// taken as asked. Reads nothing itself.
 struct WindowSystemChoice {
     services::WindowSystem kind;
     const char* name;     // the display, as the user's messages name it; "" for other drivers

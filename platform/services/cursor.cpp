@@ -16,8 +16,8 @@ Size PictureOutput() {
     return window.width > 0 && window.height > 0 ? window : MonitorSize();
 }
 
-// What the pointer's positions span where the picture is shown: the picture's output, or the X
-// screen where an emulated mode is the window's alone.
+// What the pointer's positions span where the picture is shown: the picture's output, or the
+// output as it was before the switch where an emulated mode is the window's alone.
 Size PointerSpace() {
     Size screen = B().system.screen;
     return screen.width > 0 && screen.height > 0 ? screen : PictureOutput();

@@ -7,10 +7,13 @@
 
 namespace driver {
 
+// The window system the user asked the library for by its own setting, or null: read before the
+// start, which otherwise chooses from the displays that the environment names.
+const char* AskedWindowSystem();
 // The library's video on the window system chosen: `library` is the library's name for it, or
-// null where the user named one (SDL_VIDEODRIVER); `where` names the display for the user's
-// messages ("" for another system). False with the failure set. The window system's errors are
-// caught from the start until the stop has closed the library's connection.
+// null where the user asked for one; `where` names the display for the user's messages ("" for
+// another system). False with the failure set. The window system's errors are caught from the
+// start until the stop has closed the library's connection.
 bool StartVideo(const char* library, const char* where);
 void StopVideo();
 
@@ -60,6 +63,23 @@ struct Key {
     // block (A to Z), so that letters go by their US positions there.
     bool otherScript;
 };
+
+// What a key that types no character stands for, by its position (Up, End, F1, Shift, ...), or
+// kNoSymbol: for a library that names such keys by their positions, as SDL does.
+int NamedKeyAt(int position);
+
+// A key's record under the layout active at the event: what `layoutAt` says a position stands for
+// (x11::SymbolAt where the library does not follow the X11 layout), or else what the library
+// names it: `named` for this key, `namedAt` for the others.
+template <typename LayoutAt, typename NamedAt>
+Key KeyUnderLayout(bool down, bool repeat, bool alt, int position, int named, LayoutAt layoutAt, NamedAt namedAt) {
+    auto under = [&](int at, int library) {
+        int symbol = layoutAt(at);
+        return symbol != kNoSymbol ? symbol : library;
+    };
+    bool otherScript = TypesOtherScript([&](int at) { return under(at, namedAt(at)); });
+    return {down, repeat, alt, position, under(position, named), otherScript};
+}
 
 enum class EventKind {
     Key,

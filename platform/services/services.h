@@ -29,9 +29,9 @@ struct System {
     // The compositor copies a window of the output's size far faster than it scales a smaller
     // one (wlroots' without a GPU): the picture keeps to the output's size, switching no mode.
     bool keepsOutputSize;
-    // An emulated mode is the window's alone (Xwayland 23 and later): the X screen, and so the
-    // pointer's positions, keep this size, the output's, and the compositor hands the window the
-    // pointer's motion shrunk to the mode (GNOME, KDE Plasma 6.7).
+    // An emulated mode is the window's alone (Xwayland 23 and later): the pointer's positions on
+    // the program's output keep this size, the output's as it was at the start, and the compositor
+    // hands the window the pointer's motion shrunk to the mode (mutter 48 and 50, KWin 6.7).
     Size screen;
 };
 

@@ -1,7 +1,8 @@
 // Natively on Wayland, SDL 2 looks up the keys of a keyboard whose keymap names no layout (a
 // virtual keyboard: on-screen keyboards, remote-desktop tools, wtype) by the keyboard's current
 // layout, which is "none" until the compositor's first modifiers event. libxkbcommon before 1.10
-// then reads past the key's layouts, and the program dies on the first key. SDL calls the library
+// (1.5 in Debian 12, 1.7 in Debian 13) then reads past the key's layouts, and the program dies on
+// the first key; this may go once those are gone. SDL calls the library
 // directly, so this definition in the program stands in for the library's: "none" is taken as the
 // first layout, the one a fresh keyboard has, and every other call goes to the library unchanged.
 #include <dlfcn.h>

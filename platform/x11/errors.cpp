@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/services/services.h"
+#include "platform/x11/keyboard.h"
 
 namespace x11 {
 namespace {
@@ -31,6 +32,9 @@ struct Randr {
 };
 Randr randr = {-1, -1};
 constexpr int kGoneResourceErrors = 5;  // BadRROutput, BadRRCrtc, BadRRMode, BadRRProvider, BadRRLease
+
+// SDL asks after each output as it changes (X11_HandleXRandROutputChange, src/video/x11/
+// SDL_x11modes.c in 3.2): an output gone meanwhile made Xwayland 24.1.6 under sway 1.10 refuse it.
 
 bool AsksAfterSomethingGone(const XErrorEvent& error) {
     return error.request_code == randr.opcode && error.error_code >= randr.firstError &&
@@ -89,6 +93,14 @@ void ReleaseErrors() {
 void RememberWindow(Display* display, Window window) {
     errors.connection = display;
     errors.window = window;
+}
+
+Display* DriversConnection() { return errors.connection; }
+Window DriversWindow() { return errors.window; }
+
+void BeforeClosing() {
+    if (errors.connection) XSync(errors.connection, False);
+    ForgetLayout();
 }
 
 void EndForDestroyedWindow(Window window) {

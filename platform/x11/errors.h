@@ -10,8 +10,15 @@ namespace x11 {
 
 void CatchErrors();    // once the library has set its own handlers
 void ReleaseErrors();  // once its connection has closed; what it left in place stays
-// The driver's connection and window, once it has one: before that, any connection is its.
+// The driver's connection and window, once it has one: before that, any connection is its. The
+// rest of x11/ works on these, so that a driver hands its library's handles over once.
 void RememberWindow(Display* display, Window window);
+Display* DriversConnection();  // null until a window is remembered, and on any other window system
+Window DriversWindow();
+// Before the library closes its connection: what it asked of a window that another program had
+// destroyed fails when Xlib next reads the connection, which must still reach our handler, not the
+// one the library puts back as its video ends; and the layout read on it is forgotten.
+void BeforeClosing();
 // Another program destroyed the driver's window, as its DestroyNotify tells, for a library that
 // makes no request of it that would fail and keeps asking after it inside its own event loop: the
 // program ends at once with 1, as when the connection is lost.

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
+#include "platform/x11/errors.h"
+
 namespace x11 {
 namespace {
 // A window manager names its own window on the root, as the desktop's conventions ask.
@@ -22,7 +24,9 @@ Bool IsUnmapOf(Display*, XEvent* event, XPointer window) {
 }
 }  // namespace
 
-bool MarkFullscreenWithoutWindowManager(Display* display, Window window) {
+bool MarkFullscreenWithoutWindowManager() {
+    Display* display = DriversConnection();
+    Window window = DriversWindow();
     if (!display || WindowManagerRuns(display)) return false;
     Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
@@ -32,7 +36,9 @@ bool MarkFullscreenWithoutWindowManager(Display* display, Window window) {
     return true;
 }
 
-void UnmapBeforeTheModeReturns(Display* display, Window window) {
+void UnmapBeforeTheModeReturns() {
+    Display* display = DriversConnection();
+    Window window = DriversWindow();
     XWindowAttributes attributes;
     if (!display || !XGetWindowAttributes(display, window, &attributes) || attributes.map_state == IsUnmapped) return;
     XWithdrawWindow(display, window, DefaultScreen(display));

@@ -1,11 +1,14 @@
 // X11 only: what the keys of the letter block mean under the layout active at a key's press. SDL
 // names keys by the layout active when it started or when the keyboard map last changed; a second
 // layout switched on with the desktop's shortcut (an XKB group) changes neither on X11, so SDL
-// would go on naming keys by the first. (On Wayland SDL follows the group itself.)
+// would go on naming keys by the first: SDL 2 and SDL 3.2 read the group anew only on KeymapNotify
+// (src/video/x11/SDL_x11events.c in 3.2). SDL 3.4 follows XkbStateNotify (SDL_x11keyboard.c), so
+// this may go once SDL 2 and 3.2 are gone. (On Wayland SDL follows the group itself.)
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include "platform/services/driver.h"
+#include "platform/x11/errors.h"
 #include "platform/x11/keyboard.h"
 
 namespace x11 {
@@ -14,6 +17,7 @@ struct X11Layout {
     Display* display;
     XkbDescPtr keyboard;
     int group;
+    bool read;  // at the last press
 };
 X11Layout layout;
 
@@ -48,7 +52,9 @@ int AsSymbol(KeySym symbol) {
 }
 }  // namespace
 
-bool ReadLayout(Display* display, int position) {
+bool ReadLayout(int position) {
+    Display* display = DriversConnection();
+    layout.read = false;
     if (X11KeyCode(position) == 0) return false;  // a key the layout does not move
     if (!display) return false;
     if (layout.display != display) ForgetLayout();
@@ -61,14 +67,14 @@ bool ReadLayout(Display* display, int position) {
     XkbStateRec state;
     if (!layout.keyboard || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
     layout.group = state.group;
-    return true;
+    return layout.read = true;
 }
 
 // Its first level in the active group, which wraps round on a key of fewer groups, as XKB's does.
 int SymbolAt(int position) {
     XkbDescPtr keyboard = layout.keyboard;
     unsigned code = X11KeyCode(position);
-    if (!keyboard || !keyboard->map || code < keyboard->min_key_code || code > keyboard->max_key_code)
+    if (!layout.read || !keyboard || !keyboard->map || code < keyboard->min_key_code || code > keyboard->max_key_code)
         return driver::kNoSymbol;
     int groups = XkbKeyNumGroups(keyboard, code);
     if (groups == 0) return driver::kNoSymbol;

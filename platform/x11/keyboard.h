@@ -2,12 +2,10 @@
 // read from XKB on the connection given, by USB HID positions.
 #pragma once
 
-typedef struct _XDisplay Display;  // NOLINT(bugprone-reserved-identifier): Xlib names it so
-
 namespace x11 {
 
-bool ReadLayout(Display* display, int position);  // false for a key the layout does not move
-int SymbolAt(int position);  // under the layout read last, or kNoSymbol
+bool ReadLayout(int position);  // on the driver's connection (errors.h); false for a key it does not move
+int SymbolAt(int position);  // under the layout read at the last press, or kNoSymbol where none was
 void ForgetLayout();         // before the connection closes
 
 }  // namespace x11

@@ -19,6 +19,7 @@ using services::SetFailure;
 // mode to the output, whatever its shape. Up to Xwayland 22 the whole X screen took the mode; from
 // Xwayland 23 on only the window does, while the X screen and the pointer's positions keep the
 // output's size, and some compositors shrink the pointer's motion to the mode (mutter 48, KWin 6.7).
+// Seen: Xwayland 22.1.9 (Debian 12) takes the mode for the screen; 24.1.6 and 24.1.14 for the window.
 constexpr int kPerWindowModes = 12300000;  // Xwayland 23.0.0, as the X server numbers its release
 
 void KnowItsRandr(Display* display) {

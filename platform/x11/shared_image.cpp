@@ -33,8 +33,10 @@ bool TrueColourWords(const XImage* image) {
 }  // namespace
 
 // The image keeps a pointer to its segment's record: both stay in `shared` from the start.
-bool CreateSharedImage(Display* display, unsigned long window, int width, int height, driver::Image* image) {
+bool CreateSharedImage(int width, int height, driver::Image* image) {
     DestroySharedImage();
+    Display* display = DriversConnection();
+    Window window = DriversWindow();
     XWindowAttributes attributes;
     if (!display || !XShmQueryExtension(display) || !XGetWindowAttributes(display, window, &attributes)) return false;
     SharedImage& made = shared;

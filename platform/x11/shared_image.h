@@ -5,13 +5,12 @@
 
 #include "platform/services/driver.h"
 
-typedef struct _XDisplay Display;  // NOLINT(bugprone-reserved-identifier): Xlib names it so
-
 namespace x11 {
 
-// The image as the driver gives it (driver.h). False, with nothing made, where the server shares no memory (a remote one) or the window's
-// visual is not 24-bit colour in 32-bit words.
-bool CreateSharedImage(Display* display, unsigned long window, int width, int height, driver::Image* image);
+// The image as the driver gives it (driver.h), on the driver's window (errors.h). False, with
+// nothing made, where the server shares no memory (a remote one) or the window's visual is not
+// 24-bit colour in 32-bit words.
+bool CreateSharedImage(int width, int height, driver::Image* image);
 bool PutSharedImage();  // onto the window whole; returns once the server has read it
 void DestroySharedImage();
 

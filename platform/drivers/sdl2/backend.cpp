@@ -20,8 +20,8 @@ bool StartSdlVideo(const char* library, const char* where) {
     // The desktop lists the screen saver's inhibitor by these (power applets, log-out dialogs).
     SDL_SetHint(SDL_HINT_APP_NAME, "TOLVAREN");
     SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Running the walk-through");
-    // SDL 2.26 reads the X11 class and the Wayland app_id from these, in the environment; a user's
-    // own choice stays.
+    // SDL 2 reads the X11 class and the Wayland app_id from these, in the environment, up to 2.32
+    // (SDL_HINT_APP_ID comes with SDL 3); a user's own choice stays.
     setenv("SDL_VIDEO_X11_WMCLASS", kDesktopEntryId, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopEntryId, 0);
     // Where SDL2 is sdl2-compat over SDL3, SDL3 reads these by its own names (a user's variable of
@@ -52,7 +52,8 @@ SdlWindow& W() {
     return window;
 }
 
-// sdl2-compat numbers its releases from patch 50 on.
+// sdl2-compat numbers its releases from patch 50 on (2.32.74 in Debian testing); SDL 2's own stay
+// below (2.26.5 in Debian 12, 2.32.4 in Debian 13).
 bool UnderSdl3() {
     SDL_version linked;
     SDL_GetVersion(&linked);
@@ -63,6 +64,12 @@ bool UnderSdl3() {
 
 using namespace sdl2;
 
+const char* driver::AskedWindowSystem() {
+    const char* asked = UnderSdl3() ? SDL_getenv("SDL_VIDEO_DRIVER") : nullptr;
+    if (!asked || !asked[0]) asked = SDL_getenv(kVideoDriverSetting);
+    return asked && asked[0] ? asked : nullptr;
+}
+
 // X errors are caught from SDL's start until its connection has closed.
 bool driver::StartVideo(const char* library, const char* where) {
     if (!StartSdlVideo(library, where)) return false;
@@ -72,8 +79,9 @@ bool driver::StartVideo(const char* library, const char* where) {
 }
 
 void driver::StopVideo() {
-    ForgetEvents();  // what was read on SDL's connection, before it closes
+    x11::BeforeClosing();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     x11::ReleaseErrors();
     W().display = 0;
+    W().relock = false;
 }

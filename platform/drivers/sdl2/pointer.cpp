@@ -5,13 +5,17 @@
 namespace sdl2 {
 
 // A Wayland seat may gain its pointer only after relative mode was asked for (a pointing device
-// that appears later, as in a remote or headless session). SDL then falls back to reading motion
-// from the pointer's positions in the window, which the compositor scales with a full-screen
-// window's picture and stops at its edges: once the pointer is over the window, it is asked again.
-// SDL 3 (under sdl2-compat) locks it again itself; asked anew, it lost the motion meanwhile on
-// mutter 50 and sent weston 14 a cursor hint that made it abort.
+// that appears later, as in a remote or headless session, or a mouse plugged in or waking). SDL
+// then falls back to reading motion from the pointer's positions in the window, which the
+// compositor scales with a full-screen window's picture and stops at its edges
+// (SDL_SetRelativeMouseMode, src/events/SDL_mouse.c in 2.26 and 2.32): at the first motion, which
+// comes once the seat has a pointer over the window, it is asked again. The pointer's entering is
+// no sign: SDL already took the window for the mouse's focus when the keyboard's came first.
+// SDL 3.4 (under sdl2-compat) locks it again itself; asked anew, it lost the motion meanwhile on
+// mutter 50.5 and sent weston 14.0 a cursor hint that made it abort.
 void RelockPointer() {
-    if (!SDL_GetRelativeMouseMode() || !W().onWayland || UnderSdl3()) return;
+    if (!W().relock) return;
+    W().relock = false;
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_SetRelativeMouseMode(SDL_TRUE);
 }
@@ -40,13 +44,17 @@ void driver::ChooseMonitor(int x, int y) {
 bool driver::PointerKnown() { return SDL_GetMouseFocus() || !W().onWayland; }
 void driver::GlobalPointer(int* x, int* y) { SDL_GetGlobalMouseState(x, y); }
 bool driver::WarpPointer(int x, int y) { return SDL_WarpMouseGlobal(x, y) == 0; }
-void driver::SetRelativePointer(bool on) { SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE); }
+void driver::SetRelativePointer(bool on) {
+    W().relock = on && W().onWayland && !UnderSdl3();
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
 void driver::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 int driver::TakeMotion(driver::Motion* motions, int most) {
     SDL_PumpEvents();
     SDL_Event taken[64];
     int count = SDL_PeepEvents(taken, most < 64 ? most : 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION), kept = 0;
+    if (count > 0) RelockPointer();
     for (int i = 0; i < count; ++i)
         if (IsDeviceMotion(taken[i].motion)) motions[kept++] = {taken[i].motion.xrel, taken[i].motion.yrel};
     return kept;

@@ -27,40 +27,31 @@ struct SdlWindow {
     bool fullscreen;  // asked for: SDL 3 counts a hidden window's full screen only once it is shown
     bool onWayland;   // SDL's video runs on Wayland natively
     int display;      // the program's: as the start chose it, or the first
+    bool relock;      // relative mode is to be asked for again at the first motion (pointer.cpp)
 };
 SdlWindow& W();
 
 void GiveWindowItsIcon(SDL_Window* window);  // window_icon.cpp
 
+// Where a user asks SDL for a window system; SDL 3 under sdl2-compat reads SDL_VIDEO_DRIVER first.
+constexpr const char* kVideoDriverSetting = "SDL_VIDEODRIVER";
+
 // The desktop entry's ID, which the window gives as its Wayland app_id and X11 class, so that
 // desktops match the running program to its menu entry.
 constexpr const char* kDesktopEntryId = "org.tolvaren.Tolvaren";
 
-// The pointer (pointer.cpp) asks the compositor again for relative motion once it has entered the
-// window.
+// The pointer (pointer.cpp) asks the compositor again for relative motion at the first motion
+// after it was asked for.
 void RelockPointer();
 // Whether a motion is a pointing device's: under sdl2-compat, SDL 3 also reports as motion of its
 // system pointer (number 0) where the pointer stands in the window, as it enters it and while
 // relative mode waits for the window's focus, which moves no device.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion);
 
-// The driver's events (events.cpp) forget the layout they read.
-void ForgetEvents();
-
-// ---------------------------------------------------------------------------------------------
-// X11 only (x11_*.cpp); each does nothing, or answers no, on any other window system.
-// ---------------------------------------------------------------------------------------------
-// The driver's connection and window are the ones whose X errors end the program.
+// X11 only (x11_display.cpp): SDL's connection and window handed to x11/, whose errors end the
+// program and on which the rest of x11/ works; nothing on any other window system.
 void RememberX11Window(SDL_Window* window);
-// The X11 layout active now, read on SDL's connection for the press of a key of the letter block
-// (x11_display.cpp); false on any other window system.
-bool ReadX11Layout(int pressed);
-// The window leaves the screen before the mode returns; a destroyed window's late errors count.
-void UnmapBeforeTheModeReturns(SDL_Window* window);
-// Under SDL 3, a full-screen window about to be shown is marked so where no window manager would.
-void MarkFullscreenForShowing(SDL_Window* window);
-// SDL_ShowWindow, kept from waiting for good where SDL 3 shows a window on Wayland.
+// Wayland only (wayland_display.cpp): SDL_ShowWindow, kept from waiting for good under SDL 3.
 void ShowWithWakeUps(SDL_Window* window);
-void DestroySdlWindow(SDL_Window* window);
 
 }  // namespace sdl2

@@ -1,6 +1,7 @@
 // The driver's display modes, window and OpenGL over SDL's video.
 #include "platform/services/driver.h"
 #include "platform/drivers/sdl2/sdl2_driver.h"
+#include "platform/x11/fullscreen_state.h"
 
 namespace sdl2 {
 namespace {
@@ -22,6 +23,15 @@ bool SdlModeOf(const driver::Mode& wanted, SDL_DisplayMode* found) {
         if (mode.width == wanted.width && mode.height == wanted.height && mode.bits == wanted.bits) return true;
     }
     return false;
+}
+
+// sdl2-compat has SDL 3 wait for a window manager to answer the full screen, giving the mode back
+// when none does (after 5 s), and wait for each window operation to be answered (X11_SyncWindow,
+// src/video/x11/SDL_x11window.c in SDL 3.4): the mark is seen only once SDL reads events again,
+// so it is told not to wait.
+void MarkFullscreenForShowing() {
+    if (UnderSdl3() && W().fullscreen && x11::MarkFullscreenWithoutWindowManager())
+        SDL_SetHint("SDL_VIDEO_SYNC_WINDOW_OPERATIONS", "0");
 }
 }  // namespace
 }  // namespace sdl2
@@ -59,9 +69,8 @@ bool driver::CreateWindow(const driver::WindowPlan& plan) {
 }
 
 void driver::DestroyWindow() {
-    SDL_Window* window = W().sdl;
+    if (W().sdl) SDL_DestroyWindow(W().sdl);
     W().sdl = nullptr;
-    if (window) DestroySdlWindow(window);
 }
 
 bool driver::HasWindow() { return W().sdl != nullptr; }
@@ -78,7 +87,7 @@ bool driver::SwitchMode(const driver::Mode& mode) {
 }
 
 void driver::LeaveFullscreen() {
-    UnmapBeforeTheModeReturns(W().sdl);
+    x11::UnmapBeforeTheModeReturns();
     SDL_HideWindow(W().sdl);
     SDL_SetWindowFullscreen(W().sdl, 0);
     W().fullscreen = false;
@@ -86,7 +95,7 @@ void driver::LeaveFullscreen() {
 
 void driver::ShowWindow(bool shown) {
     if (!shown) return SDL_HideWindow(W().sdl);
-    MarkFullscreenForShowing(W().sdl);
+    MarkFullscreenForShowing();
     ShowWithWakeUps(W().sdl);
 }
 void driver::RaiseWindow() { SDL_RaiseWindow(W().sdl); }

@@ -6,50 +6,23 @@
 
 namespace sdl3 {
 namespace {
-bool x11Layout;            // the last press read the X11 layout, which SDL does not follow
 float carriedX, carriedY;  // SDL's motion comes in fractions of a pixel: they add up
 
+// SDL names a key that types no character by its position.
 int SymbolOf(SDL_Keycode key) {
-    if (!(key & SDLK_SCANCODE_MASK)) return int(key);  // a character
-    if (key >= SDLK_F1 && key <= SDLK_F12) return driver::kF1 + int(key - SDLK_F1);
-    switch (key) {
-    case SDLK_UP: return driver::kUp;
-    case SDLK_DOWN: return driver::kDown;
-    case SDLK_LEFT: return driver::kLeft;
-    case SDLK_RIGHT: return driver::kRight;
-    case SDLK_END: return driver::kEnd;
-    case SDLK_HOME: return driver::kHome;
-    case SDLK_PAGEUP: return driver::kPageUp;
-    case SDLK_PAGEDOWN: return driver::kPageDown;
-    case SDLK_INSERT: return driver::kInsert;
-    case SDLK_PAUSE: return driver::kPause;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return driver::kShift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return driver::kControl;
-    case SDLK_LALT: case SDLK_RALT: return driver::kAlt;
-    default: return driver::kNoSymbol;
-    }
+    return key & SDLK_SCANCODE_MASK ? driver::NamedKeyAt(int(key & ~SDLK_SCANCODE_MASK)) : int(key);
 }
 
-int SymbolUnder(SDL_Scancode position, SDL_Keycode named) {
-    int symbol = x11Layout ? x11::SymbolAt(position) : driver::kNoSymbol;
-    return symbol != driver::kNoSymbol ? symbol : SymbolOf(named);
-}
-
-// The layout active now, asked at each key event.
-bool LayoutTypesOtherScript() {
-    return driver::TypesOtherScript([](int position) {
-        return SymbolUnder(SDL_Scancode(position), SDL_GetKeyFromScancode(SDL_Scancode(position), SDL_KMOD_NONE, true));
-    });
-}
+// What SDL names the key at a position, without modifiers: the letter, not its capital.
+int NamedAt(int position) { return SymbolOf(SDL_GetKeyFromScancode(SDL_Scancode(position), SDL_KMOD_NONE, true)); }
 
 bool Key(const SDL_KeyboardEvent& key, driver::Event* event) {
     if (key.scancode <= SDL_SCANCODE_UNKNOWN || key.scancode >= driver::kPositions) return false;
-    if (key.down && !key.repeat) x11Layout = ReadX11Layout(key.scancode);
-    // What the key stands for without modifiers: the letter, not its capital.
-    SDL_Keycode named = SDL_GetKeyFromScancode(key.scancode, SDL_KMOD_NONE, true);
+    if (key.down && !key.repeat) x11::ReadLayout(key.scancode);
+    int position = int(key.scancode);
     event->kind = driver::EventKind::Key;
-    event->key = {key.down, key.repeat, (key.mod & SDL_KMOD_ALT) != 0, int(key.scancode), SymbolUnder(key.scancode, named),
-                  LayoutTypesOtherScript()};
+    event->key = driver::KeyUnderLayout(key.down, key.repeat, (key.mod & SDL_KMOD_ALT) != 0, position,
+                                        NamedAt(position), x11::SymbolAt, NamedAt);
     return true;
 }
 
@@ -97,23 +70,17 @@ bool Translate(const SDL_Event& sdl, driver::Event* event) {
 }
 }  // namespace
 
-void ForgetEvents() {
-    x11::ForgetLayout();
-    x11Layout = false;
-    carriedX = carriedY = 0;
-}
+void ForgetEvents() { carriedX = carriedY = 0; }
 
 }  // namespace sdl3
 
 using namespace sdl3;
 
 bool driver::PollEvent(driver::Event* event) {
-    SDL_Event sdl;
-    while (SDL_PollEvent(&sdl))
+    for (SDL_Event sdl; SDL_PollEvent(&sdl);)
         if (Translate(sdl, event)) return true;
     return false;
 }
-
 
 int driver::TakeMotion(driver::Motion* motions, int most) {
     SDL_PumpEvents();

@@ -6,8 +6,9 @@
 
 namespace sdl3 {
 
-// SDL reports where its own pointer stands in the window as motion of mouse 0 too, as the pointer
-// enters and while relative mode waits for the window's focus, which moves no device.
+// SDL 3 reports where its own pointer stands in the window as motion of mouse 0 too
+// (SDL_GLOBAL_MOUSE_ID, src/events/SDL_mouse_c.h), as the pointer enters and while relative mode
+// waits for the window's focus, which moves no device.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion) {
     return motion.which != 0 && motion.which != SDL_TOUCH_MOUSEID && motion.which != SDL_PEN_MOUSEID;
 }

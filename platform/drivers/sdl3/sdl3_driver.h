@@ -24,22 +24,23 @@ struct SdlWindow {
 SdlWindow& W();
 SDL_DisplayID ProgramsDisplay();  // as chosen, or the first display: on X11 the primary output
 
+// Where a user asks SDL for a window system: SDL 3's name; SDL 2's, SDL_VIDEODRIVER, is passed on.
+constexpr const char* kVideoDriverSetting = "SDL_VIDEO_DRIVER";
+
 // The desktop entry's ID, which the window gives as its Wayland app_id and X11 class, so that
 // desktops match the running program to its menu entry.
 constexpr const char* kDesktopEntryId = "org.tolvaren.Tolvaren";
 
 // Only a pointing device's motion counts (pointer.cpp). SDL 3 locks the pointer again itself when
-// a seat gains one late; asking it to lock anew as the pointer enters made weston 14 abort.
+// a seat gains one late (from 3.4; LockLatePointer asks 3.2 to); asking it to lock anew as the
+// pointer enters made weston 14.0 (Debian 13) abort.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion);
 void LockLatePointer();  // a pointer the seat gained while relative mode was on
-void ForgetEvents();  // events.cpp forgets the layout and the motion's fractions
+void ForgetEvents();  // events.cpp forgets the motion's fractions
 
-// X11 only (x11_display.cpp): each does nothing, or answers no, on any other window system.
+// X11 only (x11_display.cpp): SDL's connection and window handed to x11/, whose errors end the
+// program and on which the rest of x11/ works; nothing on any other window system.
 void RememberX11Window(SDL_Window* window);
-bool ReadX11Layout(int pressed);  // the layout active at the press of a letter block key
-void UnmapBeforeTheModeReturns(SDL_Window* window);
-void MarkFullscreenForShowing(SDL_Window* window);  // where no window manager would
-void DestroySdlWindow(SDL_Window* window);
 
 // Wayland only (wayland_display.cpp): SDL_ShowWindow, kept from waiting for good.
 void ShowWithWakeUps(SDL_Window* window);

@@ -1,17 +1,18 @@
 // The driver's display modes, window and OpenGL over SDL's video.
 #include <cmath>
+#include <utility>
 
 #include "platform/drivers/sdl3/sdl3_driver.h"
 #include "platform/services/driver.h"
+#include "platform/x11/fullscreen_state.h"
 
 namespace sdl3 {
 namespace {
 void SetPixelFormatAttributes(const driver::WindowPlan& plan) {
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, plan.red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, plan.green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, plan.blue);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, plan.depth);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, plan.doubleBuffer ? 1 : 0);
+    const std::pair<SDL_GLAttr, int> wanted[] = {{SDL_GL_RED_SIZE, plan.red},     {SDL_GL_GREEN_SIZE, plan.green},
+                                                 {SDL_GL_BLUE_SIZE, plan.blue},   {SDL_GL_DEPTH_SIZE, plan.depth},
+                                                 {SDL_GL_DOUBLEBUFFER, plan.doubleBuffer ? 1 : 0}};
+    for (const auto& [attribute, value] : wanted) SDL_GL_SetAttribute(attribute, value);
 }
 
 driver::Mode ModeOf(const SDL_DisplayMode& mode) { return {mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format))}; }
@@ -59,10 +60,11 @@ driver::Mode driver::DesktopMode() {
 
 // Borderless from its creation: a window manager never gives it a frame, even for a moment. The
 // full screen, in a mode or over the desktop, is the window's from its first showing. A window
-// created full screen is made at the output's size; one in a switched mode is made at the mode's
-// and given its full screen while hidden, as through Xwayland the compositor fits a full-screen
-// window to the emulated mode only where it was mapped at that size (GNOME shows one of the
-// output's size late, or not at all).
+// created full screen is made at the output's size (SDL_CreateWindowWithProperties,
+// src/video/SDL_video.c in 3.2 and 3.4); one in a switched mode is made at the mode's and given its
+// full screen while hidden, as through Xwayland the compositor fits a full-screen window to the
+// emulated mode only where it was mapped at that size (GNOME 48 kept one of the output's size,
+// GNOME 50 showed it late or not at all, through Xwayland 24.1).
 bool driver::CreateWindow(const driver::WindowPlan& plan) {
     SetPixelFormatAttributes(plan);
     SDL_PropertiesID asked = SDL_CreateProperties();
@@ -90,7 +92,7 @@ bool driver::CreateWindow(const driver::WindowPlan& plan) {
 void driver::DestroyWindow() {
     SDL_Window* window = W().sdl;
     W().sdl = nullptr;
-    if (window) DestroySdlWindow(window);
+    if (window) SDL_DestroyWindow(window);
 }
 
 bool driver::HasWindow() { return W().sdl != nullptr; }
@@ -110,7 +112,7 @@ bool driver::SwitchMode(const driver::Mode& mode) {
 }
 
 void driver::LeaveFullscreen() {
-    UnmapBeforeTheModeReturns(W().sdl);
+    x11::UnmapBeforeTheModeReturns();
     SDL_HideWindow(W().sdl);
     SDL_SetWindowFullscreen(W().sdl, false);
     W().fullscreen = false;
@@ -121,7 +123,9 @@ void driver::ShowWindow(bool shown) {
         SDL_HideWindow(W().sdl);
         return;
     }
-    MarkFullscreenForShowing(W().sdl);
+    // SDL 3 waits for a window manager to answer the full screen (X11_SyncWindow,
+    // src/video/x11/SDL_x11window.c in 3.2 and 3.4), and gives the mode back when none does.
+    if (W().fullscreen) x11::MarkFullscreenWithoutWindowManager();
     ShowWithWakeUps(W().sdl);
     if (W().fullscreen) SDL_SyncWindow(W().sdl);  // the first frame comes in the full screen's mode
 }
