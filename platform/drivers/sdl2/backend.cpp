@@ -12,6 +12,7 @@ namespace {
 // SDL's own choice is kept from falling back to drawing off screen, and from its signal handlers,
 // libdecor and minimising on focus loss.
 bool StartSdlVideo(const char* library, const char* where) {
+    if (!library) library = driver::AskedWindowSystem();  // SDL 3's name too, which SDL 2 does not read
     if (library) SDL_SetHint(SDL_HINT_VIDEODRIVER, library);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours end the program through its tear-down
     // Switching to another program leaves the window as it is; only minimising stops the frames.
@@ -65,7 +66,7 @@ bool UnderSdl3() {
 using namespace sdl2;
 
 const char* driver::AskedWindowSystem() {
-    const char* asked = UnderSdl3() ? SDL_getenv("SDL_VIDEO_DRIVER") : nullptr;
+    const char* asked = SDL_getenv("SDL_VIDEO_DRIVER");  // SDL 3's name, as with the SDL3 driver
     if (!asked || !asked[0]) asked = SDL_getenv(kVideoDriverSetting);
     return asked && asked[0] ? asked : nullptr;
 }

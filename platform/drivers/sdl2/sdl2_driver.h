@@ -33,7 +33,8 @@ SdlWindow& W();
 
 void GiveWindowItsIcon(SDL_Window* window);  // window_icon.cpp
 
-// Where a user asks SDL for a window system; SDL 3 under sdl2-compat reads SDL_VIDEO_DRIVER first.
+// Where a user asks SDL 2 for a window system; SDL 3's SDL_VIDEO_DRIVER comes first, as in the
+// SDL3 driver, and the driver tells SDL what was asked.
 constexpr const char* kVideoDriverSetting = "SDL_VIDEODRIVER";
 
 // The desktop entry's ID, which the window gives as its Wayland app_id and X11 class, so that

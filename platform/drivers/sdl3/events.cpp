@@ -1,5 +1,7 @@
 // The driver's events from SDL's: keys by position and by what they stand for under the layout
 // active at their press, motion in whole pixels, window state and requests to close.
+#include <utility>
+
 #include "platform/drivers/sdl3/sdl3_driver.h"
 #include "platform/services/driver.h"
 #include "platform/x11/keyboard.h"
@@ -35,23 +37,27 @@ void WholePixels(float dx, float dy, driver::Motion* motion) {
     carriedY -= float(motion->dy);
 }
 
-bool Kind(const SDL_Event& sdl, driver::Event* event) {
-    switch (sdl.type) {
-    case SDL_EVENT_QUIT:
-    case SDL_EVENT_WINDOW_CLOSE_REQUESTED: event->kind = driver::EventKind::Close; return true;
-    case SDL_EVENT_WINDOW_MINIMIZED:
-    case SDL_EVENT_WINDOW_HIDDEN: event->kind = driver::EventKind::Minimised; return true;
-    case SDL_EVENT_WINDOW_RESTORED:
-    case SDL_EVENT_WINDOW_SHOWN: event->kind = driver::EventKind::Restored; return true;
-    case SDL_EVENT_WINDOW_FOCUS_GAINED: event->kind = driver::EventKind::FocusGained; return true;
-    case SDL_EVENT_WINDOW_FOCUS_LOST: event->kind = driver::EventKind::FocusLost; return true;
-    case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
-        event->kind = driver::EventKind::Resized;
-        event->width = sdl.window.data1;
-        event->height = sdl.window.data2;
+// Window state and requests to close, by SDL's event type.
+bool WindowEvent(const SDL_Event& sdl, driver::Event* event) {
+    using Kind = driver::EventKind;
+    static const std::pair<Uint32, Kind> kinds[] = {
+        {SDL_EVENT_QUIT, Kind::Close},
+        {SDL_EVENT_WINDOW_CLOSE_REQUESTED, Kind::Close},
+        {SDL_EVENT_WINDOW_MINIMIZED, Kind::Minimised},
+        {SDL_EVENT_WINDOW_HIDDEN, Kind::Minimised},
+        {SDL_EVENT_WINDOW_RESTORED, Kind::Restored},
+        {SDL_EVENT_WINDOW_SHOWN, Kind::Restored},
+        {SDL_EVENT_WINDOW_FOCUS_GAINED, Kind::FocusGained},
+        {SDL_EVENT_WINDOW_FOCUS_LOST, Kind::FocusLost},
+        {SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED, Kind::Resized},
+    };
+    for (const auto& [type, kind] : kinds) {
+        if (sdl.type != type) continue;
+        event->kind = kind;
+        if (kind == Kind::Resized) event->width = sdl.window.data1, event->height = sdl.window.data2;
         return true;
-    default: return false;
     }
+    return false;
 }
 
 bool Translate(const SDL_Event& sdl, driver::Event* event) {
@@ -59,7 +65,7 @@ bool Translate(const SDL_Event& sdl, driver::Event* event) {
     event->time = unsigned(sdl.common.timestamp / 1000000);  // SDL counts nanoseconds from its start
     if (sdl.type == SDL_EVENT_KEY_DOWN || sdl.type == SDL_EVENT_KEY_UP) return Key(sdl.key, event);
     if (sdl.type == SDL_EVENT_MOUSE_ADDED) LockLatePointer();
-    if (sdl.type != SDL_EVENT_MOUSE_MOTION) return Kind(sdl, event);
+    if (sdl.type != SDL_EVENT_MOUSE_MOTION) return WindowEvent(sdl, event);
     if (!IsDeviceMotion(sdl.motion)) return false;
     driver::Motion motion;
     WholePixels(sdl.motion.xrel, sdl.motion.yrel, &motion);
