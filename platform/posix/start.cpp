@@ -26,7 +26,6 @@ bool ProbeX11(System* system, x11::Found* found) {
     if (!x11::Probe(system->name, found)) return false;
     system->depth = found->depth;
     system->composited = found->xwayland;
-    system->screen = {found->screenWidth, found->screenHeight};
     return true;
 }
 }  // namespace
@@ -50,7 +49,8 @@ bool Start() {
     System& system = B().system;
     if (system.started) return true;
     // 1. The window system, once.
-    WindowSystemChoice choice = ChooseWindowSystem(driver::AskedWindowSystem(), Env("DISPLAY"), Env("WAYLAND_DISPLAY"));
+    const char* asked = driver::AskedWindowSystem();
+    WindowSystemChoice choice = ChooseWindowSystem(asked, Env("DISPLAY"), Env("WAYLAND_DISPLAY"));
     if (choice.refusal) {
         services::SetFailure("%s", choice.refusal);
         return false;
@@ -61,9 +61,9 @@ bool Start() {
     bool ok = (system.kind != WindowSystem::X11 || ProbeX11(&system, &found)) &&  // 2. the X server takes us
               (!system.name[0] || MarkTheOnlyInstance(system.name));              // 3. the one-instance mark
     if (ok) {
-        x11::WatchDesktop();                                  // 4. the watcher, before threads start
-        CatchEndRequests();                                   // 5. requests to end
-        ok = driver::StartVideo(choice.driver, choice.name);  // 6. the driver's video
+        x11::WatchDesktop();  // 4. the watcher, before threads start
+        CatchEndRequests();   // 5. requests to end
+        ok = driver::StartVideo(choice.driver ? choice.driver : asked, choice.name);  // 6. the driver's video
     }
     if (!ok) {
         Stop();
@@ -78,7 +78,7 @@ bool Start() {
     if (system.kind == WindowSystem::X11) system.origin = {monitor.x, monitor.y};
     // The pointer's positions keep the output's size while an emulated mode is the window's alone:
     // the monitor's, as it is before any switch; the X screen spans every output.
-    if (system.screen.width > 0) system.screen = {monitor.width, monitor.height};
+    if (found.perWindowModes) system.screen = {monitor.width, monitor.height};
     return true;
 }
 
@@ -86,11 +86,11 @@ bool Start() {
 void Stop() {
     System& system = B().system;
     if (!system.started) return;
-    driver::StopVideo();       // 6.
-    ReleaseEndRequests();      // 5.
-    x11::StopWatching(true);   // 4. the desktop is back
-    ReleaseInstanceMark();     // 3.
-    services::ForgetCursor();  // 1. the services' state
+    driver::StopVideo();        // 6.
+    ReleaseEndRequests();       // 5.
+    x11::StopWatching(true);    // 4. the desktop is back
+    ReleaseInstanceMark();      // 3.
+    services::ForgetCursor();   // 1. the services' state
     services::ForgetMessages();
     system.started = false;
 }

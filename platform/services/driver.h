@@ -10,8 +10,8 @@ namespace driver {
 // The window system the user asked the library for by its own setting, or null: read before the
 // start, which otherwise chooses from the displays that the environment names.
 const char* AskedWindowSystem();
-// The library's video on the window system chosen: `library` is the library's name for it, or
-// null where the user asked for one; `where` names the display for the user's messages ("" for
+// The library's video on the window system chosen: `library` is the library's name for it (what
+// the user asked for, where they did); `where` names the display for the user's messages ("" for
 // another system). False with the failure set. The window system's errors are caught from the
 // start until the stop has closed the library's connection.
 bool StartVideo(const char* library, const char* where);

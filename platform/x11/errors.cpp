@@ -35,7 +35,6 @@ constexpr int kGoneResourceErrors = 5;  // BadRROutput, BadRRCrtc, BadRRMode, Ba
 
 // SDL asks after each output as it changes (X11_HandleXRandROutputChange, src/video/x11/
 // SDL_x11modes.c in 3.2): an output gone meanwhile made Xwayland 24.1.6 under sway 1.10 refuse it.
-
 bool AsksAfterSomethingGone(const XErrorEvent& error) {
     return error.request_code == randr.opcode && error.error_code >= randr.firstError &&
            error.error_code < randr.firstError + kGoneResourceErrors;

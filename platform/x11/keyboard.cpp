@@ -52,22 +52,21 @@ int AsSymbol(KeySym symbol) {
 }
 }  // namespace
 
-bool ReadLayout(int position) {
+void ReadLayout(int position) {
     Display* display = DriversConnection();
     layout.read = false;
-    if (X11KeyCode(position) == 0) return false;  // a key the layout does not move
-    if (!display) return false;
+    if (X11KeyCode(position) == 0 || !display) return;  // a key the layout does not move, or no X11
     if (layout.display != display) ForgetLayout();
     layout.display = display;
     unsigned parts = XkbKeyTypesMask | XkbKeySymsMask;
     if (!layout.keyboard)
         layout.keyboard = XkbGetMap(display, parts, XkbUseCoreKbd);
     else if (XkbGetUpdatedMap(display, parts, layout.keyboard) != Success)
-        return false;
+        return;
     XkbStateRec state;
-    if (!layout.keyboard || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
+    if (!layout.keyboard || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return;
     layout.group = state.group;
-    return layout.read = true;
+    layout.read = true;
 }
 
 // Its first level in the active group, which wraps round on a key of fewer groups, as XKB's does.

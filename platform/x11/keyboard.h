@@ -1,10 +1,10 @@
 // X11 only: what the keys of the letter block mean under the layout active at a key's press,
-// read from XKB on the connection given, by USB HID positions.
+// read from XKB on the driver's connection, by USB HID positions.
 #pragma once
 
 namespace x11 {
 
-bool ReadLayout(int position);  // on the driver's connection (errors.h); false for a key it does not move
+void ReadLayout(int position);  // on the driver's connection (errors.h), for a key the layout moves
 int SymbolAt(int position);  // under the layout read at the last press, or kNoSymbol where none was
 void ForgetLayout();         // before the connection closes
 

@@ -37,7 +37,8 @@ void FindThePointer(Display* display, Found* found) {
     found->pointerY = y;
 }
 
-bool IsXwayland(const char* name, Found* found) {
+// Whether it is Xwayland, and the rest of what only an Xlib connection tells.
+bool ReadDisplay(const char* name, Found* found) {
     Display* display = XOpenDisplay(name);
     if (!display) return false;
     int opcode = 0, event = 0, error = 0;  // Xwayland 23 and later name themselves by an extension
@@ -49,10 +50,7 @@ bool IsXwayland(const char* name, Found* found) {
         if (output) XRRFreeOutputInfo(output);
     }
     if (resources) XRRFreeScreenResources(resources);
-    if (xwayland && VendorRelease(display) >= kPerWindowModes) {
-        found->screenWidth = DisplayWidth(display, DefaultScreen(display));
-        found->screenHeight = DisplayHeight(display, DefaultScreen(display));
-    }
+    found->perWindowModes = xwayland && VendorRelease(display) >= kPerWindowModes;
     FindThePointer(display, found);
     KnowItsRandr(display);
     XCloseDisplay(display);
@@ -88,7 +86,7 @@ bool Probe(const char* name, Found* found) {
     }
     xcb_disconnect(connection);
     if (error) return ExplainConnectionError(error, name, posix::FirstLine(said));
-    found->xwayland = IsXwayland(name, found);
+    found->xwayland = ReadDisplay(name, found);
     return true;
 }
 

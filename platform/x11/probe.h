@@ -10,7 +10,7 @@ namespace x11 {
 struct Found {
     int depth;  // the screen's colour depth
     bool xwayland;
-    int screenWidth, screenHeight;  // the X screen's, where modes are the window's alone; else 0
+    bool perWindowModes;  // an emulated mode is the window's alone
     // Where no output is marked primary (Xwayland marks none), the user is at the output that holds
     // the pointer: here.
     bool unmarked;

@@ -12,7 +12,6 @@ namespace {
 // SDL's own choice is kept from falling back to drawing off screen, and from its signal handlers,
 // libdecor and minimising on focus loss.
 bool StartSdlVideo(const char* library, const char* where) {
-    if (!library) library = driver::AskedWindowSystem();  // SDL 3's name too, which SDL 2 does not read
     if (library) SDL_SetHint(SDL_HINT_VIDEODRIVER, library);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours end the program through its tear-down
     // Switching to another program leaves the window as it is; only minimising stops the frames.
@@ -83,6 +82,5 @@ void driver::StopVideo() {
     x11::BeforeClosing();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     x11::ReleaseErrors();
-    W().display = 0;
-    W().relock = false;
+    W() = SdlWindow{};
 }

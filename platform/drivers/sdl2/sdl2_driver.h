@@ -34,7 +34,7 @@ SdlWindow& W();
 void GiveWindowItsIcon(SDL_Window* window);  // window_icon.cpp
 
 // Where a user asks SDL 2 for a window system; SDL 3's SDL_VIDEO_DRIVER comes first, as in the
-// SDL3 driver, and the driver tells SDL what was asked.
+// SDL3 driver, and the start hands what was asked to SDL.
 constexpr const char* kVideoDriverSetting = "SDL_VIDEODRIVER";
 
 // The desktop entry's ID, which the window gives as its Wayland app_id and X11 class, so that

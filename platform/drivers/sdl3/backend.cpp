@@ -12,7 +12,6 @@ namespace {
 // two warps to the middle into relative mode: SDL_MaybeEnableWarpEmulation, src/events/SDL_mouse.c
 // in 3.2 and 3.4); the window has the program's identity.
 void GiveHints(const char* library) {
-    if (!library) library = driver::AskedWindowSystem();
     if (library) SDL_SetHint(SDL_HINT_VIDEO_DRIVER, library);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours end the program through its tear-down
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -73,7 +72,7 @@ void driver::StopVideo() {
     x11::BeforeClosing();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     x11::ReleaseErrors();
-    W().display = 0;
+    W() = SdlWindow{};
 }
 
 const char* driver::LastError() { return SDL_GetError(); }

@@ -24,7 +24,7 @@ struct SdlWindow {
 SdlWindow& W();
 SDL_DisplayID ProgramsDisplay();  // as chosen, or the first display: on X11 the primary output
 
-// Where a user asks SDL for a window system: SDL 3's name; SDL 2's, SDL_VIDEODRIVER, is passed on.
+// Where a user asks SDL for a window system: SDL 3's name; SDL 2's, SDL_VIDEODRIVER, counts too.
 constexpr const char* kVideoDriverSetting = "SDL_VIDEO_DRIVER";
 
 // The desktop entry's ID, which the window gives as its Wayland app_id and X11 class, so that
