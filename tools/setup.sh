@@ -21,7 +21,7 @@ test_packages=(
     gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     kwin-wayland plasma-wayland-protocols
     g++-mingw-w64-x86-64 wine64 wine
-    passwd dpkg-dev lintian desktop-file-utils appstream groff-base
+    passwd dpkg-dev lintian desktop-file-utils appstream groff-base icoutils python3-pefile
 )
 optional_packages=" wine64 wine libsdl3-dev labwc wlrctl "  # not packaged in every release (SDL3, labwc from Debian 13 on)
 packages=("${run_packages[@]}")

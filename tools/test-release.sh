@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs its unit and desktop tests inside a chroot of a newer Debian release,
-# as a user of that release has it: its compiler, SDL, Mesa, X servers and compositors.
+# as a user of that release has it: its compiler, SDL, Mesa, X servers and compositors; and the
+# Windows program's tests under its Wine, where it packages one.
 # Usage: test-release.sh RELEASE [CTEST ARGUMENTS...], RELEASE trixie (Debian 13) or testing.
 # The chroot is made with mmdebstrap when missing and kept in /var/cache/tolvaren/RELEASE; each run
 # installs what tools/setup.sh asks for there. Needs root.
@@ -49,13 +50,21 @@ cd /root/tolvaren
 tools/setup.sh
 echo "$release: \$(. /etc/os-release; echo \$PRETTY_NAME), SDL \$(pkg-config --modversion sdl3) and \$(pkg-config --modversion sdl2), \$(g++ --version | head -1)"
 mapfile -t arguments </root/ctest-arguments
+# The Windows program under the release's Wine, where it has one, with the first driver's tests.
+windows=() labels="unit|desktop"
+if command -v wine >/dev/null; then
+    tools/build-windows.sh >/root/build.log 2>&1 || { cat /root/build.log; exit 1; }
+    windows=(-DTOLVAREN_WINDOWS_EXE=/root/tolvaren/build-windows/tolvaren.exe) labels="unit|desktop|windows"
+fi
 for driver in $drivers; do
     echo "$release: the \$driver driver"
-    cmake -S . -B /root/build-\$driver -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAREN_TESTS=ON -DTOLVAREN_DRIVER=\$driver >/dev/null
+    cmake -S . -B /root/build-\$driver -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAREN_TESTS=ON -DTOLVAREN_DRIVER=\$driver \
+        "\${windows[@]}" >/dev/null
     cmake --build /root/build-\$driver -j \$(nproc) >/root/build.log 2>&1 || { cat /root/build.log; exit 1; }
     grep -E "warning|error" /root/build.log || true
-    (cd /root/build-\$driver && ctest --output-on-failure -L "unit|desktop" "\${arguments[@]}") ||
+    (cd /root/build-\$driver && ctest --output-on-failure -L "\$labels" "\${arguments[@]}") ||
         { echo "(the chroot's /tmp is $kept here)"; exit 1; }
+    windows=(-UTOLVAREN_WINDOWS_EXE) labels="unit|desktop"
 done
 EOF
 

@@ -2,7 +2,8 @@
 # Checks the Debian package as a user's system would take it: lintian, the desktop entry, the
 # software centres' metainfo, the licence, the manual page, and the unpacked program on a private
 # Xvfb, with the class and the icon its window gives the desktop and the name it holds off the
-# screen saver in; then the plain CMake build where only what running needs is installed.
+# screen saver in; the Windows zip's exe with its icon, version and manifest; then the plain CMake
+# build where only what running needs is installed.
 # Usage: package_test.sh PACKAGE.deb [WINDOWS.zip]. Exit 0 passed, 1 failed.
 set -u
 package=$1
@@ -10,6 +11,35 @@ zip=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/tolvaren-package.XXXXXX)
 source "$here/../desktop/lib.sh"
+
+# What Explorer and Windows take from the zip's exe: its icon (the menu icon among its sizes), the
+# version, and the manifest's pixels unscaled at any DPI with no supportedOS of Windows 8 or later.
+check_windows_zip() {
+    check "licence in the Windows zip" LICENSE.txt "$(cmake -E tar tf "$zip" | grep -o '^[^/]*/LICENSE.txt$' | cut -d/ -f2)"
+    (archive=$(realpath "$zip") && cd "$work" && cmake -E tar xf "$archive")
+    local exe
+    exe=$(echo "$work"/tolvaren-*-win64/tolvaren.exe)
+    wrestool -x -t 14 "$exe" >"$work/exe.ico" && icotool -x -w 48 -o "$work/exe-48.png" "$work/exe.ico" ||
+        fail "the exe has no 48 x 48 icon"
+    check "the exe's icon, the menu icon" 0 "$(compare -metric AE "$work/exe-48.png" "$here/../../packaging/tolvaren.png" null: 2>&1)"
+    check "the exe's version, name, description and licence" \
+        "1.0.0|1.0.0|TOLVAREN|TOLVAREN full-screen 3D walk-through|Copyright (c) 2026 the TOLVAREN developers, MIT License" \
+        "$(/usr/bin/python3 -c '
+import sys, pefile
+pe = pefile.PE(sys.argv[1])
+strings = {k.decode(): v.decode() for info in pe.FileInfo[0] for table in getattr(info, "StringTable", [])
+           for k, v in table.entries.items()}
+print("|".join(strings.get(k, "") for k in ["FileVersion", "ProductVersion", "ProductName", "FileDescription", "LegalCopyright"]))
+' "$exe")"
+    wrestool -x -t 24 -R "$exe" >"$work/manifest.xml" || fail "the exe has no manifest"
+    check "the manifest's DPI awareness" "true/pm|PerMonitorV2, PerMonitor" "$(/usr/bin/python3 -c '
+import sys, xml.etree.ElementTree as tree
+settings = {e.tag.split("}")[1]: e.text for e in tree.parse(sys.argv[1]).iter() if e.tag.endswith(("}dpiAware", "}dpiAwareness"))}
+print(settings.get("dpiAware"), settings.get("dpiAwareness"), sep="|")' "$work/manifest.xml")"
+    # Windows 8, 8.1 and 10 (and later) by their compatibility GUIDs
+    ! grep -q -i -E '4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38|1f676c76-80e1-4239-95bb-83d0f6d0da78|8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' \
+        "$work/manifest.xml" || fail "the manifest declares Windows 8 or later, which takes away 16-bit modes"
+}
 
 lintian --fail-on error --no-tag-display-limit "$package" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
 check "lintian errors and warnings" "" "$(grep -E '^[EW]:' "$work/lintian")"
@@ -23,7 +53,7 @@ check "licence" "License: MIT" "$(grep -m1 '^License:' "$root/usr/share/doc/tolv
 cmp -s <(sed -n '/^Permission/,$p' "$here/../../LICENSE") \
     <(sed -n '/^ Permission/,$p' "$root/usr/share/doc/tolvaren/copyright" | sed 's/^ //; s/^\.$//') ||
     fail "the copyright file's MIT text differs from LICENSE"
-[ -z "$zip" ] || check "licence in the Windows zip" LICENSE.txt "$(cmake -E tar tf "$zip" | grep -o '^[^/]*/LICENSE.txt$' | cut -d/ -f2)"
+[ -z "$zip" ] || check_windows_zip
 check "manual page" "" "$(zcat "$root/usr/share/man/man6/tolvaren.6.gz" | groff -man -ww -z 2>&1)"
 
 start_xvfb 640x480
