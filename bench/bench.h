@@ -12,6 +12,7 @@ constexpr int kWarmup = 60;  // frames before measuring
 constexpr int kMeasured = 600;
 constexpr int kInputs = 100;  // of each kind, for the latency
 constexpr double kRefreshMs = 1000.0 / 60;
+constexpr int kFramesAMinute = 3600;  // at 60 Hz
 
 using Clock = std::chrono::steady_clock;
 inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -20,6 +21,8 @@ inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::
 struct Run {
     bool counting = false;
     bool endsByItself = true;  // Escape is pushed after the measured frames
+    int frames = kWarmup + kMeasured;  // the last measured
+    void (*everyMinute)(int frame) = nullptr;  // called at each 3600th frame
     long allocations = 0;
     int presents = 0;
     Clock::time_point started, firstPresent, escapePushed, ended, lastPresent;
@@ -54,12 +57,21 @@ extern Latency latency;
 
 extern char renderer[128];  // as the reference loop's OpenGL names it
 
-// The reference: SDL2 and OpenGL straight (reference_loop.cpp).
+// Of the SDL the build uses (sdl2/ or sdl3/): the reference, that SDL and OpenGL straight
+// (reference_loop.cpp), named as the tables show it; SDL's version; and SDL's present hook
+// (sdl_hooks.cpp), which brackets the real present with these two and can push an Escape.
 void ReferenceLoop(bool paced);
+extern const char* const kReferenceName;
+void DescribeSdl(char* text, int size);
+bool BeforeSwap();  // whether the frame about to be presented shows the input in hand
+void AfterSwap(bool shows);
+void PushEscape();
 
 // Input through XTest (x11_input_injection.cpp): 100 inputs of a kind at random moments, each
-// undone once it shows, then Escape. Prepare before any other X call.
+// undone once it shows, then Escape; or, for the soak, every key the walk takes and motion to and
+// fro until the run has ended. Prepare before any other X call.
 void PrepareInputInjection();
 void Inject(Input input);
+void InjectAllAlong(const std::atomic<bool>* ended);
 
 }  // namespace bench

@@ -1,6 +1,5 @@
-// The benchmark's hooks: every present of both loops, and every allocation, pass here.
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
+// The benchmark's hooks: every present of both loops, and every allocation, pass here; the
+// present hook of each SDL (sdl2/, sdl3/ sdl_hooks.cpp) calls BeforeSwap and AfterSwap.
 #include <dlfcn.h>
 
 #include <GL/gl.h>
@@ -29,15 +28,6 @@ double CpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-void PushEscape() {
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = SDLK_ESCAPE;
-    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    SDL_PushEvent(&event);
-}
-
 Clock::time_point BlockToNextRefresh() {
     auto period = std::chrono::duration<double, std::milli>(vsync.periodMs);
     double elapsed = Ms(Clock::now() - vsync.epoch) / vsync.periodMs;
@@ -50,7 +40,7 @@ Clock::time_point BlockToNextRefresh() {
 
 void Presented(Clock::time_point now) {
     int frame = ++run.presents;
-    if (frame == 1) run.firstPresent = now;
+    if (frame == 1) run.firstPresent = now, latency.started = true;
     if (frame > kWarmup && frame <= kWarmup + kMeasured) run.intervalsMs.push_back(Ms(now - run.lastPresent));
     run.lastPresent = now;
     if (frame == kWarmup) {
@@ -58,7 +48,8 @@ void Presented(Clock::time_point now) {
         run.allocationsAtStart = run.allocations;
         run.refreshes.clear();
     }
-    if (frame == kWarmup + kMeasured) {
+    if (run.everyMinute && frame % kFramesAMinute == 0) run.everyMinute(frame);
+    if (frame == run.frames) {
         run.cpuAtEnd = CpuSeconds();
         run.allocationsAtEnd = run.allocations;
         if (run.endsByItself) {
@@ -82,7 +73,6 @@ bool InputShows(Input input) {
 
 // `shows`: whether the frame just presented at `now` shows the input in hand.
 void Observe(bool shows, Clock::time_point now) {
-    latency.started = true;
     int phase = latency.phase;
     if (phase == kSent && shows) {
         latency.ms.push_back(Ms(now - latency.sentAt));
@@ -94,23 +84,24 @@ void Observe(bool shows, Clock::time_point now) {
 
 bool swapping;  // OpenGL's present may itself put an image
 }  // namespace
-}  // namespace bench
 
-using namespace bench;
-
-// Every present of both loops passes here: OpenGL's, or the picture's as an image in the X
-// server's shared memory (declared in plain types, as Xlib lays them out).
-extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
-    using Swap = void (*)(SDL_Window*);
-    static Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
-    bool shows = latency.on && InputShows(latency.input);  // read back before it is presented
+bool BeforeSwap() {
     swapping = true;
-    real(window);
+    return latency.on && InputShows(latency.input);  // read back before it is presented
+}
+
+void AfterSwap(bool shows) {
     swapping = false;
     Clock::time_point now = vsync.periodMs > 0 ? BlockToNextRefresh() : Clock::now();
     if (latency.on) Observe(shows, now);
     Presented(now);
 }
+}  // namespace bench
+
+using namespace bench;
+
+// The picture's present: an image in the X server's shared memory (declared in plain types, as
+// Xlib lays them out).
 
 extern "C" int XShmPutImage(void* display, unsigned long drawable, void* gc, void* image, int fromX, int fromY,
                             int toX, int toY, unsigned width, unsigned height, int sendEvent) {

@@ -53,4 +53,22 @@ void Inject(Input input) {
     XCloseDisplay(display);
 }
 
+// A key of the walk held for 50 ms in each 100, and the pointer moved 40 px one way or the other
+// every 10 ms, from the first frame until the run has ended.
+void InjectAllAlong(const std::atomic<bool>* ended) {
+    while (!latency.started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Display* display = XOpenDisplay(nullptr);
+    const KeySym keys[] = {XK_Up, XK_Left, XK_Down, XK_Right, XK_End, XK_a};
+    for (long step = 0; !*ended; ++step) {
+        if (step % 5 == 0) {
+            KeyCode key = XKeysymToKeycode(display, keys[step / 10 % 6]);
+            XTestFakeKeyEvent(display, key, step % 10 == 0 ? True : False, CurrentTime);
+        }
+        XTestFakeRelativeMotionEvent(display, step % 2 ? 40 : -40, 0, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XCloseDisplay(display);
+}
+
 }  // namespace bench

@@ -1,5 +1,5 @@
 // What the drivers' own tests share, each over its SDL's off-screen video driver (included after
-// the driver's header, with its kVideoDriverSetting): the fixture through the services, and the cases on the present and the
+// the driver's header, with its kVideoDriverSetting and W): the fixture through the services, and the cases on the present and the
 // scaled picture, which ask the driver only through the seam.
 #pragma once
 
@@ -110,6 +110,33 @@ TEST_F(DriverLayer, ThePresentShowsTheFrame) {
     Presented seen = PresentAGreenFrame(640, 480);
     EXPECT_EQ(seen.width, 640);
     EXPECT_TRUE(Is(seen.top, 0, 255, 0) && Is(seen.middle, 0, 255, 0) && Is(seen.bottom, 0, 255, 0));
+}
+
+// The cursor scales motion by the drawable's size every frame, which the driver keeps rather than
+// ask SDL each time: it follows a window made anew and one resized.
+TEST_F(DriverLayer, TheDrawablesSizeFollowsTheWindow) {
+    PIXELFORMATDESCRIPTOR request = {};
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    auto realise = [&request](HWND made) {  // the driver's window is made with the pixel format
+        HDC dc = GetDC(made);
+        EXPECT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request)) << PlatformFailureReason();
+        ReleaseDC(made, dc);
+    };
+    realise(window);
+    int width = 0, height = 0;
+    driver::DrawableSize(&width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    SDL_SetWindowSize(W().sdl, 800, 600);
+    Drain();
+    driver::DrawableSize(&width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    DestroyWindow(window);
+    window = CreateWindowExA(0, "OpenGL", "TOLVAREN", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    realise(window);
+    driver::DrawableSize(&width, &height);
+    EXPECT_EQ(width, 640);
 }
 
 // The off-screen driver's monitor is 1024 x 768 and offers no 640 x 240 mode; a picture of that

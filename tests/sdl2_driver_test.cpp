@@ -2,6 +2,7 @@
 // (the dummy driver has no OpenGL, and the backend makes its real window with the pixel format).
 #include "platform/drivers/sdl2/sdl2_driver.h"
 using sdl2::kVideoDriverSetting;
+using sdl2::W;
 #include "tests/driver_test_cases.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The SDL3 driver's own logic, through the services it provides, on SDL's off-screen video driver.
 #include "platform/drivers/sdl3/sdl3_driver.h"
 using sdl3::kVideoDriverSetting;
+using sdl3::W;
 #include "tests/driver_test_cases.h"
 
 namespace {

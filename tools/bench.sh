@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the frame benchmark on a private 640 x 480 Xvfb, then
-# the direct path's and the scaled picture's rows on 1280 x 720 to 3840 x 2160 ones.
+# Installs what is missing, then builds and runs the frame benchmark with each driver whose SDL is
+# installed (SDL3's and SDL2's), each against a bare loop over the same SDL, on private Xvfbs with
+# Mesa's software renderer. Usage: bench.sh [PART...], parts frames (with the latency and the
+# pacing), sizes (the picture on 1280 x 720 to 3840 x 2160) and soak (an hour's worth of frames);
+# all three unless told. In a release's chroot: tools/test-release.sh RELEASE --bench [PART...].
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-tools/build.sh -DTOLVAREN_TESTS=ON -DTOLVAREN_BENCH=ON >/dev/null
+parts=("${@:-frames sizes soak}")
+read -r -a parts <<<"${parts[*]}"
 work=$(mktemp -d /tmp/tolvaren-bench.XXXXXX)
 source tests/desktop/lib.sh
-start_xvfb 640x480
-echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1), $(uname -sr)"
-build/frame_bench
-echo
-echo "| path | CPU ms/frame paced | CPU ms/frame unpaced | fps paced | fps unpaced | p99 interval ms | missed at 60 Hz |"
-echo "|---|---|---|---|---|---|---|"
-build/frame_bench direct 640x480
-for size in 1280x720 1920x1080 2560x1440 3840x2160; do
-    kill "$server_pid" && wait "$server_pid" 2>/dev/null
-    start_xvfb "$size"
-    build/frame_bench picture "$size"
+export XDG_RUNTIME_DIR=$work/runtime  # SDL 3 complains where a session has none (a chroot, a console)
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1), $(uname -sr)," \
+    "$(. /etc/os-release; echo "$PRETTY_NAME")"
+
+on_xvfb() { # on_xvfb SIZE COMMAND...
+    start_xvfb "$1"
+    "${@:2}"
+    kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
+}
+
+for driver in sdl3 sdl2; do
+    pkg-config --exists "$driver" || continue
+    build=build-bench-$driver
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAREN_BENCH=ON -DTOLVAREN_TESTS=OFF \
+        -DTOLVAREN_DRIVER="$driver" >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target frame_bench >/dev/null
+    echo
+    echo "## The $driver driver, SDL $(pkg-config --modversion "$driver")"
+    for part in "${parts[@]}"; do
+        echo
+        case $part in
+        frames) on_xvfb 640x480 "$build/frame_bench" ;;
+        sizes)
+            echo "| path | CPU ms/frame paced | CPU ms/frame unpaced | fps paced | fps unpaced | p99 interval ms | missed at 60 Hz |"
+            echo "|---|---|---|---|---|---|---|"
+            on_xvfb 640x480 "$build/frame_bench" direct 640x480
+            for size in 1280x720 1920x1080 2560x1440 3840x2160; do on_xvfb "$size" "$build/frame_bench" picture "$size"; done
+            ;;
+        soak) on_xvfb 640x480 "$build/frame_bench" soak ;;
+        *) echo "unknown part $part: frames, sizes or soak"; exit 2 ;;
+        esac
+    done
 done

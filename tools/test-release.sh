@@ -2,7 +2,8 @@
 # Builds the program and runs its unit and desktop tests inside a chroot of a newer Debian release,
 # as a user of that release has it: its compiler, SDL, Mesa, X servers and compositors; and the
 # Windows program's tests under its Wine, where it packages one.
-# Usage: test-release.sh RELEASE [CTEST ARGUMENTS...], RELEASE trixie (Debian 13) or testing.
+# Usage: test-release.sh RELEASE [CTEST ARGUMENTS...], RELEASE trixie (Debian 13) or testing; or
+# test-release.sh RELEASE --bench [PART...] to run tools/bench.sh there instead.
 # The chroot is made with mmdebstrap when missing and kept in /var/cache/tolvaren/RELEASE; each run
 # installs what tools/setup.sh asks for there. Needs root.
 set -euo pipefail
@@ -50,6 +51,7 @@ cd /root/tolvaren
 tools/setup.sh
 echo "$release: \$(. /etc/os-release; echo \$PRETTY_NAME), SDL \$(pkg-config --modversion sdl3) and \$(pkg-config --modversion sdl2), \$(g++ --version | head -1)"
 mapfile -t arguments </root/ctest-arguments
+[ "\${arguments[0]:-}" != --bench ] || exec tools/bench.sh "\${arguments[@]:1}"
 # The Windows program under the release's Wine, where it has one, with the first driver's tests.
 windows=() labels="unit|desktop"
 if command -v wine >/dev/null; then

@@ -1,6 +1,8 @@
 // The services' start and stop, step by step, with the driver's video as one step.
 #include "platform/posix/start.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,17 @@ using services::WindowSystem;
 const char* Env(const char* name) {
     const char* value = std::getenv(name);
     return value && value[0] ? value : nullptr;
+}
+
+// glibc raises its threshold for mapping a block to the size of each mapped block freed (mallopt(3)).
+// Under SDL 3 (3.2.10 and 3.4.18, Debian 13 and testing) a block of about 516 kB is freed and taken
+// again as frames go, and once above the threshold it landed on the heap above others: resident
+// memory rose twice by 516 kB with the heap in use unchanged, where SDL 2.26 stayed flat. A fixed
+// threshold, glibc's default, keeps such blocks mapped and the resident memory flat.
+void KeepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 bool ProbeX11(System* system, x11::Found* found) {
@@ -48,6 +61,7 @@ WindowSystemChoice ChooseWindowSystem(const char* asked, const char* x11, const 
 bool Start() {
     System& system = B().system;
     if (system.started) return true;
+    KeepLargeBlocksMapped();  // for the process's life
     // 1. The window system, once.
     const char* asked = driver::AskedWindowSystem();
     WindowSystemChoice choice = ChooseWindowSystem(asked, Env("DISPLAY"), Env("WAYLAND_DISPLAY"));

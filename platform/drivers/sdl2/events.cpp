@@ -23,6 +23,8 @@ bool Key(const SDL_KeyboardEvent& key, driver::Event* event) {
 }
 
 bool Window(const SDL_WindowEvent& window, driver::Event* event) {
+    if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED || window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+        W().pixels.stale = true;
     switch (window.event) {
     case SDL_WINDOWEVENT_CLOSE: event->kind = driver::EventKind::Close; return true;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -47,6 +49,7 @@ bool Translate(const SDL_Event& sdl, driver::Event* event) {
     switch (sdl.type) {
     case SDL_QUIT: event->kind = driver::EventKind::Close; return true;
     case SDL_WINDOWEVENT: return Window(sdl.window, event);
+    case SDL_DISPLAYEVENT: W().pixels.stale = true; return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP: return Key(sdl.key, event);
     case SDL_MOUSEMOTION:

@@ -60,6 +60,7 @@ bool driver::CreateWindow(const driver::WindowPlan& plan) {
     if (plan.fullscreen == driver::Fullscreen::SwitchedMode) flags |= SDL_WINDOW_FULLSCREEN;
     if (plan.fullscreen == driver::Fullscreen::OverTheDesktop) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     W().sdl = SDL_CreateWindow(plan.title, plan.bounds.x, plan.bounds.y, plan.bounds.width, plan.bounds.height, flags);
+    W().pixels.stale = true;
     W().fullscreen = plan.fullscreen != driver::Fullscreen::No;
     if (!W().sdl) return false;
     RememberX11Window(W().sdl);
@@ -113,5 +114,19 @@ void driver::SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
 void driver::Present() { SDL_GL_SwapWindow(W().sdl); }
 void* driver::ProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 bool driver::HasExtension(const char* name) { return SDL_GL_ExtensionSupported(name); }
-void driver::DrawableSize(int* width, int* height) { SDL_GL_GetDrawableSize(W().sdl, width, height); }
+// Under sdl2-compat over SDL 3.4 each SDL_GL_GetDrawableSize costs heap allocations (SDL 3's
+// SDL_GetDisplayForWindow in src/video/SDL_video.c notes the display as a property), and the
+// cursor asks every frame: the size is asked again only when the window's size in points or its
+// pixel density changed.
+void driver::DrawableSize(int* width, int* height) {
+    auto& pixels = W().pixels;
+    int pointsWidth = 0, pointsHeight = 0;
+    SDL_GetWindowSize(W().sdl, &pointsWidth, &pointsHeight);
+    if (pixels.stale || pointsWidth != pixels.pointsWidth || pointsHeight != pixels.pointsHeight) {
+        SDL_GL_GetDrawableSize(W().sdl, &pixels.width, &pixels.height);
+        pixels.pointsWidth = pointsWidth, pixels.pointsHeight = pointsHeight, pixels.stale = false;
+    }
+    *width = pixels.width;
+    *height = pixels.height;
+}
 const char* driver::LastError() { return SDL_GetError(); }

@@ -60,11 +60,17 @@ bool WindowEvent(const SDL_Event& sdl, driver::Event* event) {
     return false;
 }
 
+bool ChangesPixelDensity(Uint32 type) {
+    return type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED || type == SDL_EVENT_WINDOW_DISPLAY_CHANGED ||
+           type == SDL_EVENT_WINDOW_DISPLAY_SCALE_CHANGED || type == SDL_EVENT_DISPLAY_CURRENT_MODE_CHANGED;
+}
+
 bool Translate(const SDL_Event& sdl, driver::Event* event) {
     *event = driver::Event{};
     event->time = unsigned(sdl.common.timestamp / 1000000);  // SDL counts nanoseconds from its start
     if (sdl.type == SDL_EVENT_KEY_DOWN || sdl.type == SDL_EVENT_KEY_UP) return Key(sdl.key, event);
     if (sdl.type == SDL_EVENT_MOUSE_ADDED) LockLatePointer();
+    if (ChangesPixelDensity(sdl.type)) W().pixels.stale = true;
     if (sdl.type != SDL_EVENT_MOUSE_MOTION) return WindowEvent(sdl, event);
     if (!IsDeviceMotion(sdl.motion)) return false;
     driver::Motion motion;

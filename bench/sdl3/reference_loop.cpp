@@ -1,7 +1,6 @@
-// The reference loop: SDL2 and OpenGL straight, the same window, format, projection and
+// The reference loop: SDL3 and OpenGL straight, the same window, format, projection and
 // primitives, End and the mouse handled as the program handles them.
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
+#include <SDL3/SDL.h>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -14,6 +13,13 @@
 namespace bench {
 
 char renderer[128] = "unknown";
+const char* const kReferenceName = "bare SDL3 loop";
+
+void DescribeSdl(char* text, int size) {
+    int version = SDL_GetVersion();
+    std::snprintf(text, size_t(size), "SDL %d.%d.%d", SDL_VERSIONNUM_MAJOR(version), SDL_VERSIONNUM_MINOR(version),
+                  SDL_VERSIONNUM_MICRO(version));
+}
 
 void ReferenceLoop(bool paced) {
     SDL_Init(SDL_INIT_VIDEO);
@@ -22,10 +28,10 @@ void ReferenceLoop(bool paced) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("reference", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
+    SDL_Window* window = SDL_CreateWindow("reference", 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     SDL_GL_SetSwapInterval(1);
-    SDL_SetRelativeMouseMode(SDL_TRUE);
+    SDL_SetWindowRelativeMouseMode(window, true);
     if (const GLubyte* name = glGetString(GL_RENDERER))
         std::snprintf(renderer, sizeof renderer, "%s", reinterpret_cast<const char*>(name));
     glViewport(0, 0, 640, 480);
@@ -40,10 +46,10 @@ void ReferenceLoop(bool paced) {
     for (bool done = false; !done;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            bool down = event.type == SDL_KEYDOWN;
-            if ((down || event.type == SDL_KEYUP) && event.key.keysym.sym == SDLK_END) crouched = down;
-            if (down && event.key.keysym.sym == SDLK_ESCAPE) done = true;
-            if (event.type == SDL_MOUSEMOTION) yaw -= float(event.motion.xrel) * 0.05f;
+            bool down = event.type == SDL_EVENT_KEY_DOWN;
+            if ((down || event.type == SDL_EVENT_KEY_UP) && event.key.key == SDLK_END) crouched = down;
+            if (down && event.key.key == SDLK_ESCAPE) done = true;
+            if (event.type == SDL_EVENT_MOUSE_MOTION) yaw -= event.motion.xrel * 0.05f;
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
@@ -64,7 +70,7 @@ void ReferenceLoop(bool paced) {
             std::this_thread::sleep_until(next);
         }
     }
-    SDL_GL_DeleteContext(context);
+    SDL_GL_DestroyContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
 }
