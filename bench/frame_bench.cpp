@@ -84,10 +84,11 @@ double FramesPerSecond(const Run& r) {
     return total > 0 ? 1000.0 * double(r.intervalsMs.size()) / total : 0;
 }
 
-// Each loop three times, the program's and the reference's runs interleaved, so that what else
-// the machine does weighs on both alike; each row is the run of median CPU.
+// Each loop five times, the program's run and the reference's in turn, so that what else the
+// machine does weighs on both alike: each row is the run of median CPU, and the ratio the median
+// of the five pairs' ratios.
 void PrintFrames() {
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     struct {
         const char* name;
         void (*loop)(bool);
@@ -99,8 +100,13 @@ void PrintFrames() {
                 {"reference, unpaced", ReferenceLoop, false, {}}};
     for (int round = 0; round < kRounds; ++round)
         for (auto& row : rows) row.runs[round] = Measure(row.loop, row.paced);
-    for (auto& row : rows)
-        std::sort(row.runs, row.runs + kRounds, [](const Run& a, const Run& b) { return CpuMsPerFrame(a) < CpuMsPerFrame(b); });
+    std::vector<double> ratios[2];
+    for (int pacing = 0; pacing < 2; ++pacing)
+        for (int round = 0; round < kRounds; ++round)
+            ratios[pacing].push_back(CpuMsPerFrame(rows[2 * pacing].runs[round]) /
+                                     CpuMsPerFrame(rows[2 * pacing + 1].runs[round]));
+    auto byCpu = [](const Run& a, const Run& b) { return CpuMsPerFrame(a) < CpuMsPerFrame(b); };
+    for (auto& row : rows) std::sort(row.runs, row.runs + kRounds, byCpu);
     char sdl[64];
     DescribeSdl(sdl, sizeof sdl);
     std::printf("%d frames measured after %d of warm-up, 640 x 480, %s, renderer %s, CPU time of all threads, "
@@ -113,9 +119,12 @@ void PrintFrames() {
                     AllocationsPerFrame(r), FramesPerSecond(r), Percentile(r.intervalsMs, 0.5),
                     Percentile(r.intervalsMs, 0.99), Ms(r.firstPresent - r.started), Ms(r.ended - r.escapePushed));
     }
-    std::printf("\nCPU per frame, program / reference: paced %.2f, unpaced %.2f\n\n",
-                CpuMsPerFrame(rows[0].runs[kRounds / 2]) / CpuMsPerFrame(rows[1].runs[kRounds / 2]),
-                CpuMsPerFrame(rows[2].runs[kRounds / 2]) / CpuMsPerFrame(rows[3].runs[kRounds / 2]));
+    std::printf("\nCPU per frame, program / reference, the median of %d pairs:", kRounds);
+    for (int pacing = 0; pacing < 2; ++pacing) {
+        std::printf(" %s %.2f (", pacing ? "unpaced" : "paced", Percentile(ratios[pacing], 0.5));
+        for (int round = 0; round < kRounds; ++round) std::printf("%s%.2f", round ? " " : "", ratios[pacing][round]);
+        std::printf(")%s", pacing ? "\n\n" : ",");
+    }
 }
 
 void PrintLatency() {

@@ -2,12 +2,12 @@
 # Installs what is missing, then builds and runs the frame benchmark with each driver whose SDL is
 # installed (SDL3's and SDL2's), each against a bare loop over the same SDL, on private Xvfbs with
 # Mesa's software renderer. Usage: bench.sh [PART...], parts frames (with the latency and the
-# pacing), sizes (the picture on 1280 x 720 to 3840 x 2160) and soak (an hour's worth of frames);
-# all three unless told. In a release's chroot: tools/test-release.sh RELEASE --bench [PART...].
+# pacing), sizes (the picture on 1280 x 720 to 3840 x 2160), soak (an hour's worth of frames) and
+# desktops (frames a second at 3840 x 2160 under GNOME, KDE and sway); all four unless told. In a release's chroot: tools/test-release.sh RELEASE --bench [PART...].
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-parts=("${@:-frames sizes soak}")
+parts=("${@:-frames sizes soak desktops}")
 read -r -a parts <<<"${parts[*]}"
 work=$(mktemp -d /tmp/tolvaren-bench.XXXXXX)
 source tests/desktop/lib.sh
@@ -41,7 +41,20 @@ for driver in sdl3 sdl2; do
             for size in 1280x720 1920x1080 2560x1440 3840x2160; do on_xvfb "$size" "$build/frame_bench" picture "$size"; done
             ;;
         soak) on_xvfb 640x480 "$build/frame_bench" soak ;;
-        *) echo "unknown part $part: frames, sizes or soak"; exit 2 ;;
+        desktops)
+            # The tests' build counts its frames; their harness starts each desktop on a 4K output.
+            cmake -S . -B "$build" -DTOLVAREN_TESTS=ON >/dev/null
+            cmake --build "$build" -j "$(nproc)" --target tolvaren_crash kwin_fake_input >/dev/null
+            echo "| desktop, 3840 x 2160 | frames a second, counted over 4 s |"
+            echo "|---|---|"
+            for desktop in "mutter xwayland" "mutter wayland" "kwin xwayland" "sway xwayland"; do
+                read -r compositor mode <<<"$desktop"
+                counted=$(KWIN_FAKE_INPUT=$build/tests/kwin_fake_input bash tests/desktop/desktop_test.sh \
+                    "$compositor" "$build/tests/tolvaren_crash" "$mode" 3840x2160 2>&1 | sed -n 's/^ok: \(.*frames a second.*\)/\1/p')
+                echo "| $compositor, $mode | ${counted:-not counted (the desktop is not installed or did not start)} |"
+            done
+            ;;
+        *) echo "unknown part $part: frames, sizes, soak or desktops"; exit 2 ;;
         esac
     done
 done

@@ -50,8 +50,12 @@ void driver::SetRelativePointer(bool on) {
 }
 void driver::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
+// sdl2-compat's SDL_PeepEvents allocates room for SDL 3's events at each call (src/sdl2_compat.c,
+// 2.32.74 on Debian testing), a heap allocation a frame, and most frames bring no motion: it is
+// asked only when there is some.
 int driver::TakeMotion(driver::Motion* motions, int most) {
     SDL_PumpEvents();
+    if (!SDL_HasEvent(SDL_MOUSEMOTION)) return 0;
     SDL_Event taken[64];
     int count = SDL_PeepEvents(taken, most < 64 ? most : 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION), kept = 0;
     if (count > 0) RelockPointer();
