@@ -50,7 +50,7 @@ for driver in sdl3 sdl2; do
             for desktop in "mutter xwayland" "mutter wayland" "kwin xwayland" "sway xwayland"; do
                 read -r compositor mode <<<"$desktop"
                 counted=$(KWIN_FAKE_INPUT=$build/tests/kwin_fake_input bash tests/desktop/desktop_test.sh \
-                    "$compositor" "$build/tests/tolvaren_crash" "$mode" 3840x2160 2>&1 | sed -n 's/^ok: \(.*frames a second.*\)/\1/p')
+                    "$compositor" "$build/tests/tolvaren_crash" "$mode" 3840x2160 2>&1 | sed -n 's/^ok: \(.*frames a second.*\)/\1/p' || true)
                 echo "| $compositor, $mode | ${counted:-not counted (the desktop is not installed or did not start)} |"
             done
             ;;
