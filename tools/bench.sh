@@ -50,8 +50,8 @@ for driver in sdl3 sdl2; do
             for desktop in "mutter xwayland" "mutter wayland" "kwin xwayland" "sway xwayland"; do
                 read -r compositor mode <<<"$desktop"
                 counted=$(KWIN_FAKE_INPUT=$build/tests/kwin_fake_input bash tests/desktop/desktop_test.sh \
-                    "$compositor" "$build/tests/tolvaren_crash" "$mode" 3840x2160 2>&1 | sed -n 's/^ok: \(.*frames a second.*\)/\1/p' || true)
-                echo "| $compositor, $mode | ${counted:-not counted (the desktop is not installed or did not start)} |"
+                    "$compositor" "$build/tests/tolvaren_crash" "$mode" 3840x2160 2>&1 | sed -n 's/^\(ok\|FAIL\): \(.*frames a second.*\)/\2/p' || true)
+                echo "| $compositor, $mode | ${counted:-not counted: the desktop is not installed, or the window did not show} |"
             done
             ;;
         *) echo "unknown part $part: frames, sizes, soak or desktops"; exit 2 ;;
