@@ -62,6 +62,11 @@ extern char renderer[128];  // as the reference loop's OpenGL names it
 // (sdl_hooks.cpp), which brackets the real present with these two and can push an Escape.
 void ReferenceLoop(bool paced);
 extern const char* const kReferenceName;
+// What both bare loops draw (reference_scene.cpp): the view set once, the scene each frame, and
+// the wait to the next refresh where paced.
+void SetUpReferenceView();
+void DrawReferenceScene(bool crouched, float yaw);
+void WaitOutTheRefresh(Clock::time_point* next);
 void DescribeSdl(char* text, int size);
 bool BeforeSwap();  // whether the frame about to be presented shows the input in hand
 void AfterSwap(bool shows);

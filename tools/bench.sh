@@ -3,12 +3,13 @@
 # installed (SDL3's and SDL2's), each against a bare loop over the same SDL, on private Xvfbs with
 # Mesa's software renderer. Usage: bench.sh [PART...], parts frames (with the latency and the
 # pacing), sizes (the picture on 1280 x 720 to 3840 x 2160), soak (an hour's worth of frames) and
-# desktops (frames a second at 3840 x 2160 under GNOME, KDE and sway); all four unless told. In a release's chroot: tools/test-release.sh RELEASE --bench [PART...].
+# desktops (frames a second at 3840 x 2160 under GNOME, KDE and sway); all four unless told. In a
+# release's chroot: tools/test-release.sh RELEASE --bench [PART...].
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-parts=("${@:-frames sizes soak desktops}")
-read -r -a parts <<<"${parts[*]}"
+parts=("$@")
+[ $# -gt 0 ] || parts=(frames sizes soak desktops)
 work=$(mktemp -d /tmp/tolvaren-bench.XXXXXX)
 source tests/desktop/lib.sh
 export XDG_RUNTIME_DIR=$work/runtime  # SDL 3 complains where a session has none (a chroot, a console)

@@ -66,7 +66,7 @@ for driver in $drivers; do
     grep -E "warning|error" /root/build.log || true
     (cd /root/build-\$driver && ctest --output-on-failure -L "\$labels" "\${arguments[@]}") ||
         { echo "(the chroot's /tmp is $kept here)"; exit 1; }
-    windows=(-UTOLVAREN_WINDOWS_EXE) labels="unit|desktop"
+    windows=() labels="unit|desktop"
 done
 EOF
 

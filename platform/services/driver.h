@@ -176,6 +176,24 @@ void* ProcAddress(const char* name);
 bool HasExtension(const char* name);
 void DrawableSize(int* width, int* height);
 
+// The drawable's size as a driver last asked its library, for the window's size in points: the
+// cursor reads it every frame, and asking can cost the library heap allocations. `ask` is asked
+// again only where the size in points changed or the density may have (`stale`: a new window, or
+// the library's word of a changed density or display).
+struct KeptPixels {
+    int pointsWidth, pointsHeight, width, height;
+    bool stale;
+};
+template <typename Ask>
+void PixelsFor(KeptPixels* kept, int pointsWidth, int pointsHeight, Ask ask, int* width, int* height) {
+    if (kept->stale || pointsWidth != kept->pointsWidth || pointsHeight != kept->pointsHeight) {
+        ask(&kept->width, &kept->height);
+        *kept = {pointsWidth, pointsHeight, kept->width, kept->height, false};
+    }
+    *width = kept->width;
+    *height = kept->height;
+}
+
 // A picture shown without OpenGL, where the window system can (X11's shared memory): an image of
 // this size, its pixels 0x00RRGGBB words in rows top first, black until written, put onto the
 // window whole in place of OpenGL's present. Optional: false (no image), and the picture goes

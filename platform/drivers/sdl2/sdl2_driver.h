@@ -28,10 +28,7 @@ struct SdlWindow {
     bool onWayland;   // SDL's video runs on Wayland natively
     int display;      // the program's: as the start chose it, or the first
     bool relock;      // relative mode is to be asked for again at the first motion (pointer.cpp)
-    struct {
-        int pointsWidth, pointsHeight, width, height;
-        bool stale;  // the pixel density may have changed since it was asked
-    } pixels;  // the drawable's size as last asked, for the window's size in points
+    driver::KeptPixels pixels;  // the drawable's size, for its size in points
 };
 SdlWindow& W();
 

@@ -115,18 +115,11 @@ void driver::Present() { SDL_GL_SwapWindow(W().sdl); }
 void* driver::ProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 bool driver::HasExtension(const char* name) { return SDL_GL_ExtensionSupported(name); }
 // Under sdl2-compat over SDL 3.4 each SDL_GL_GetDrawableSize costs heap allocations (SDL 3's
-// SDL_GetDisplayForWindow in src/video/SDL_video.c notes the display as a property), and the
-// cursor asks every frame: the size is asked again only when the window's size in points or its
-// pixel density changed.
+// SDL_GetDisplayForWindow in src/video/SDL_video.c notes the display as a property).
 void driver::DrawableSize(int* width, int* height) {
-    auto& pixels = W().pixels;
     int pointsWidth = 0, pointsHeight = 0;
     SDL_GetWindowSize(W().sdl, &pointsWidth, &pointsHeight);
-    if (pixels.stale || pointsWidth != pixels.pointsWidth || pointsHeight != pixels.pointsHeight) {
-        SDL_GL_GetDrawableSize(W().sdl, &pixels.width, &pixels.height);
-        pixels.pointsWidth = pointsWidth, pixels.pointsHeight = pointsHeight, pixels.stale = false;
-    }
-    *width = pixels.width;
-    *height = pixels.height;
+    auto ask = [](int* w, int* h) { SDL_GL_GetDrawableSize(W().sdl, w, h); };
+    driver::PixelsFor(&W().pixels, pointsWidth, pointsHeight, ask, width, height);
 }
 const char* driver::LastError() { return SDL_GetError(); }

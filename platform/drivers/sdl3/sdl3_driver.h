@@ -20,10 +20,7 @@ struct SdlWindow {
     bool fullscreen;        // asked for: SDL counts a hidden window's full screen only once it is shown
     bool onWayland;         // SDL's video runs on Wayland natively
     SDL_DisplayID display;  // the program's, where the start chose one
-    struct {
-        int pointsWidth, pointsHeight, width, height;
-        bool stale;  // the pixel density may have changed since it was asked
-    } pixels;  // the window's size in pixels as last asked, for its size in points
+    driver::KeptPixels pixels;  // the drawable's size, for its size in points
 };
 SdlWindow& W();
 SDL_DisplayID ProgramsDisplay();  // as chosen, or the first display: on X11 the primary output

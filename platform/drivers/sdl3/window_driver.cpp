@@ -146,17 +146,10 @@ void driver::Present() { SDL_GL_SwapWindow(W().sdl); }
 void* driver::ProcAddress(const char* name) { return reinterpret_cast<void*>(SDL_GL_GetProcAddress(name)); }
 bool driver::HasExtension(const char* name) { return SDL_GL_ExtensionSupported(name); }
 // From SDL 3.4 each SDL_GetWindowSizeInPixels on X11 notes the window's display as a property for
-// sdl2-compat (SDL_GetDisplayForWindow in src/video/SDL_video.c), two heap allocations a call, and
-// the cursor asks every frame: the size in pixels is asked again only when the window's size in
-// points or its pixel density changed.
+// sdl2-compat (SDL_GetDisplayForWindow in src/video/SDL_video.c), two heap allocations a call.
 void driver::DrawableSize(int* width, int* height) {
-    auto& pixels = W().pixels;
     int pointsWidth = 0, pointsHeight = 0;
     SDL_GetWindowSize(W().sdl, &pointsWidth, &pointsHeight);
-    if (pixels.stale || pointsWidth != pixels.pointsWidth || pointsHeight != pixels.pointsHeight) {
-        SDL_GetWindowSizeInPixels(W().sdl, &pixels.width, &pixels.height);
-        pixels.pointsWidth = pointsWidth, pixels.pointsHeight = pointsHeight, pixels.stale = false;
-    }
-    *width = pixels.width;
-    *height = pixels.height;
+    auto ask = [](int* w, int* h) { SDL_GetWindowSizeInPixels(W().sdl, w, h); };
+    driver::PixelsFor(&W().pixels, pointsWidth, pointsHeight, ask, width, height);
 }
