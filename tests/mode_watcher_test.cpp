@@ -1,5 +1,5 @@
-// X11's own rules: the watcher's choice of what to put back on the desktop, and which of the
-// server's refusals end the program.
+// X11's own rules: the watcher's choice of what to put back on the desktop, which of the
+// server's refusals end the program, and what the library dropped of raw motion.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -7,6 +7,7 @@
 #include "platform/services/services.h"
 #include "platform/x11/errors.h"
 #include "platform/x11/mode_watcher.h"
+#include "platform/x11/raw_motion.h"
 
 namespace {
 
@@ -71,3 +72,70 @@ TEST(XErrors, AnOutputGoneMeanwhileIsNoFailure) {
 }
 
 }  // namespace
+
+namespace {
+// A raw event of device 9 at this time: the axes whose bits are set, their values in order.
+struct Raw {
+    unsigned char mask[1];
+    double values[2];
+    XIRawEvent event;
+};
+void Fill(Raw* raw, Time time, unsigned char axes, double first, double second) {
+    *raw = Raw{{axes}, {first, second}, {}};
+    raw->event.deviceid = 9;
+    raw->event.time = time;
+    raw->event.valuators = {1, raw->mask, raw->values};
+    raw->event.raw_values = raw->values;
+}
+
+// So much of the window's pixels the driver reports for these raw values: SDL reports each in
+// whole pixels, and what it dropped is carried.
+int Reported(const double* xs, int count) {
+    driver::CarriedMotion carried = {0, 0};
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        Raw raw;
+        Fill(&raw, 1000 + i, 3, xs[i], 0);
+        total += int(xs[i]);
+        double dx = 0, dy = 0;
+        if (x11::LostOfRawEvent(raw.event, false, &dx, &dy)) total += driver::TakeWholePixels(&carried, dx, dy).dx;
+    }
+    return total;
+}
+}  // namespace
+
+TEST(RawMotion, WhatTheLibraryDroppedOfEachMotionAddsUpToWholePixels) {
+    // GNOME 48 through Xwayland: a pixel of a 1920 x 1080 output is 0.45 of the window's 864 x 486
+    // mode, as Xwayland's float has it; 40 of them are 18 pixels of the window, not 0.
+    double slow[40];
+    for (double& x : slow) x = double(864.0f / 1920.0f);
+    EXPECT_EQ(18, Reported(slow, 40));
+    for (double& x : slow) x = -x;
+    EXPECT_EQ(-18, Reported(slow, 40));
+    double flick[10];
+    for (double& x : flick) x = double(40 * (864.0f / 1920.0f));  // 17.9999995
+    EXPECT_EQ(180, Reported(flick, 10));
+
+    Raw raw;
+    double dx = 0, dy = 0;
+    Fill(&raw, 5, 2, 0.75, 0);  // the second axis alone
+    ASSERT_TRUE(x11::LostOfRawEvent(raw.event, false, &dx, &dy));
+    EXPECT_EQ(0, dx);
+    EXPECT_EQ(0.75, dy);
+    Fill(&raw, 6, 3, 3, -2);
+    EXPECT_FALSE(x11::LostOfRawEvent(raw.event, false, &dx, &dy)) << "whole pixels lose nothing";
+}
+
+TEST(RawMotion, EachEventCountsOnceWhereTheLibraryHasItTwice) {
+    // SDL 2.26 has every raw event twice under its grab and drops what is alike to the one before:
+    // the echo and the second of two real ones of the same millisecond alike.
+    Raw raw;
+    double dx = 0, dy = 0, lost = 0;
+    Fill(&raw, 77, 3, 1, 0);
+    for (int copy = 0; copy < 6; ++copy)  // three real motions of 1 px in one millisecond, each twice
+        if (x11::LostOfRawEvent(raw.event, true, &dx, &dy)) lost += dx;
+    EXPECT_EQ(2, lost) << "SDL reported the first; the other two were dropped whole";
+    Fill(&raw, 78, 3, 1, 0);
+    EXPECT_FALSE(x11::LostOfRawEvent(raw.event, true, &dx, &dy)) << "the next millisecond's SDL reports";
+    EXPECT_FALSE(x11::LostOfRawEvent(raw.event, true, &dx, &dy)) << "its echo";
+}

@@ -10,7 +10,7 @@ set -euo pipefail
 run_packages=(
     build-essential cmake pkg-config
     libsdl3-dev libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libxext-dev libwayland-dev
-    libx11-dev libxrandr-dev libxcb1-dev libxkbcommon-dev
+    libx11-dev libxrandr-dev libxi-dev libxcb1-dev libxkbcommon-dev
 )
 test_packages=(
     clang libclang-rt-dev clang-tidy cppcheck

@@ -133,6 +133,22 @@ struct Motion {
     int dx, dy;
 };
 int TakeMotion(Motion* motions, int most);
+// Motion in fractions of a pixel, carried by a driver until it makes whole pixels. A window
+// system's scale may fall a hair short (Xwayland keeps an emulated mode's scale as a float: 864 /
+// 1920 is 0.449999988, and 40 motions of 1 px make 17.9999995): within a thousandth of a whole
+// pixel counts as whole.
+struct CarriedMotion {
+    double x, y;
+};
+inline Motion TakeWholePixels(CarriedMotion* carried, double dx, double dy) {
+    carried->x += dx;
+    carried->y += dy;
+    auto whole = [](double value) { return int(value + (value < 0 ? -1e-3 : 1e-3)); };
+    Motion motion = {whole(carried->x), whole(carried->y)};
+    carried->x -= motion.dx;
+    carried->y -= motion.dy;
+    return motion;
+}
 
 // The program's monitor's display modes, up to `most` of them: how many. Bits is 0 where the
 // driver cannot tell. Under a compositor some are emulated: it scales them to the output.

@@ -14,7 +14,7 @@ on_desktop() {
     [ "${SDL_VIDEODRIVER:-}" = wayland ] || cursor_start="$((x + w / 2)) $((y + h / 2))"
     ! declare -F other_outputs >/dev/null || other_outputs before
     ! declare -F place_pointer >/dev/null || place_pointer $((x + w / 2)) $((y + h / 2))
-    TOLVAREN_FRAMES=$work/frames start_program "$program"
+    TOLVAREN_FRAMES=${TOLVAREN_COUNTED:+$work/frames} TOLVAREN_VIEW=$work/view start_program "$program"
     picture start
     ! declare -F other_outputs >/dev/null || { other_outputs running; expect_others_kept running; }
     expect_start_view start
@@ -66,11 +66,32 @@ on_desktop_motions() {
         expect_near "40 px right turns the view 2 degrees right" -20 $(($(green_centre right) - $(green_centre start)))
         expect_near "40 px up tilts the view 2 degrees down" -20 $(($(horizon up) - $(horizon right)))
     fi
+    [ "$input" = wtype ] || expect_hands
     ! declare -F check_layout >/dev/null || check_layout
     picture before-walk
     hold Up 0.25
     sleep 0.3; picture walked
     [ "$(green_count walked)" -gt "$(green_count before-walk)" ] || fail "Up did not bring the triangle closer"
+}
+
+# Every pixel of motion turns the view 0.05 degree however a hand moves the mouse, judged by the
+# view the tests' build presents (within 0.05 degree of the whole turn): each hand right and up,
+# then left and down; half pixels too, where the compositor's own input takes them.
+expect_hands() {
+    local kind sign count step apart yaw pitch turned tilted
+    for kind in slow gaming flick ${fine_motions:+fine}; do
+        read -r count step apart < <(hand_motions "$kind")
+        for sign in 1 -1; do
+            read -r yaw pitch <"$work/view"
+            hand "$kind" "$sign" $((-sign))
+            sleep 0.3
+            read -r turned tilted < <(awk -v y="$yaw" -v p="$pitch" '{printf "%.3f %.3f\n", y - $1, $2 - p}' "$work/view")
+            awk -v t="$turned" -v d="$tilted" -v e="$(awk "BEGIN {print $sign * $count * $step * 0.05}")" \
+                'BEGIN {exit !(t - e <= 0.05 && e - t <= 0.05 && d - e <= 0.05 && e - d <= 0.05)}' &&
+                echo "ok: $kind hand $([ "$sign" = 1 ] && echo right and up || echo left and down): $turned right, $tilted down" ||
+                fail "$kind hand $([ "$sign" = 1 ] && echo right and up || echo left and down): turned $turned right and $tilted down, not $(awk "BEGIN {print $sign * $count * $step * 0.05}")"
+        done
+    done
 }
 
 # picture NAME: the compositor's own picture in NAME-output.png, and the program's in NAME.png
@@ -167,7 +188,7 @@ run_session() { # run_session CASE MODE COMMAND...: the compositor, started with
 
 in_session() { # in_session STATUS_FILE MODE HELPER...: inside the session, input through a helper that
     # answers each command ("move DX DY", "key CODE 1|0") with "done"
-    status_file=$1 remote_calls=0 input=remote shown_by=picture
+    status_file=$1 remote_calls=0 input=remote shown_by=picture fine_motions=yes
     [ "$2" != wayland ] || export SDL_VIDEODRIVER=wayland cursor_start=none
     shift 2
     exec >"$status_file.out" 2>&1
@@ -178,7 +199,7 @@ in_session() { # in_session STATUS_FILE MODE HELPER...: inside the session, inpu
     at_exit 'exec 3>&-; kill "$remote_pid" 2>/dev/null; echo "$failures" >"$status_file"'
 }
 answered() { [ "$(grep -c done "$work/remote.out")" -ge "$remote_calls" ]; }
-remote() { echo "$*" >&3; remote_calls=$((remote_calls + 1)); wait_for 2 answered; }
+remote() { echo "$*" >&3; remote_calls=$((remote_calls + 1)); wait_for 5 answered; }
 
 case_mutter() { # mutter PROGRAM xwayland|wayland WxH[,WxH...] [key-first]: on virtual monitors, side by
     # side, the program on the first; the checks run in its session

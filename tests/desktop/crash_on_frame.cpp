@@ -1,6 +1,7 @@
 // A test build of the program that crashes on purpose: the present of the frame numbered by
 // TOLVAREN_CRASH_FRAME raises the fault named by TOLVAREN_CRASH (segv, abrt, bus, fpe). With
-// TOLVAREN_FRAMES set, it keeps the number of frames presented so far in the file it names.
+// TOLVAREN_FRAMES set, it keeps the number of frames presented so far in the file it names; with
+// TOLVAREN_VIEW set, the heading and tilt of the view being presented, in degrees.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+
+#include "app/app_state.h"
 
 namespace {
 // A real division by zero even in the sanitizer build, where it would otherwise end as a report.
@@ -23,15 +26,26 @@ __attribute__((no_sanitize("undefined"))) void CrashNow(const char* kind) {
     std::raise(SIGBUS);
 }
 
+// Keeps one line in the file named by the variable, written over at each frame.
+void Keep(const char* variable, int* file, const char* text, int length) {
+    if (*file == -2) {
+        const char* name = std::getenv(variable);
+        *file = name ? open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    }
+    if (*file >= 0 && pwrite(*file, text, size_t(length), 0) < 0) *file = -1;
+}
+
 void CountFrame(int frames) {
     static int file = -2;
-    if (file == -2) {
-        const char* name = std::getenv("TOLVAREN_FRAMES");
-        file = name ? open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
-    }
     char text[16];
-    int length = std::snprintf(text, sizeof text, "%10d\n", frames);
-    if (file >= 0 && pwrite(file, text, size_t(length), 0) < 0) file = -1;
+    Keep("TOLVAREN_FRAMES", &file, text, std::snprintf(text, sizeof text, "%10d\n", frames));
+}
+
+void KeepView() {
+    static int file = -2;
+    char text[64];
+    Keep("TOLVAREN_VIEW", &file, text,
+         std::snprintf(text, sizeof text, "%14.4f %14.4f\n", double(appState.sceneYaw), double(appState.pitch)));
 }
 
 void Presented() {
@@ -39,6 +53,7 @@ void Presented() {
     const char* kind = std::getenv("TOLVAREN_CRASH");
     const char* at = std::getenv("TOLVAREN_CRASH_FRAME");
     CountFrame(++frames);
+    KeepView();
     if (kind && frames >= (at ? std::atoi(at) : 30)) CrashNow(kind);
 }
 

@@ -4,7 +4,7 @@
 
 case_controls() {
     start_xvfb 640x480
-    start_program "$program"
+    TOLVAREN_VIEW=$work/view start_program "$program"
     expect_scene start
     expect_centred start
     hold Up 0.25
@@ -13,6 +13,7 @@ case_controls() {
     move -40 0
     sleep 0.3; shot turned
     [ "$(green_centre turned)" -gt "$(green_centre walked)" ] || fail "moving left did not turn the view left"
+    expect_hands
     xdotool keydown End; sleep 0.3; shot crouched; xdotool keyup End
     sleep 0.3; shot standing
     [ "$(horizon crouched)" -lt "$(horizon standing)" ] || fail "End did not lower the eye"

@@ -150,6 +150,24 @@ move() { # move DX DY: the pointer, relative
     esac
 }
 
+# As hands move a mouse, which reports 125 to 1,000 times a second: slow, 40 motions of 1 px about
+# 50 a second; a gaming mouse, 200 of 1 px at 1,000 a second; a flick, 400 px in 10 motions; and
+# where the input path takes them (natively), half pixels.
+hand_motions() { # hand_motions KIND: COUNT PIXELS MICROSECONDS-APART
+    case $1 in
+    slow) echo 40 1 20000 ;; gaming) echo 200 1 1000 ;; flick) echo 10 40 10000 ;; fine) echo 80 0.5 10000 ;;
+    esac
+}
+hand() { # hand KIND X Y: the pointer moved as that hand moves it, towards X and Y (each -1, 0 or 1)
+    local count step apart dx dy
+    read -r count step apart < <(hand_motions "$1")
+    dx=$(awk "BEGIN {print $2 * $step}") dy=$(awk "BEGIN {print $3 * $step}")
+    case $input in
+    xtest) xdotool $(for ((i = 0; i < count; i++)); do echo "mousemove_relative -- $dx $dy sleep $(awk "BEGIN {print $apart / 1e6}")"; done) ;;
+    remote) remote moves "$count" "$dx" "$dy" "$apart" ;;
+    esac
+}
+
 shot() { xwd -root -silent | convert xwd:- ${shot_area:+-crop "$shot_area" +repage} "$work/$1.png"; }
 
 # The scene's three colours as a compositor may give them back, a step off (weston 14 on draws the

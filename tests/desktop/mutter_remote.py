@@ -5,9 +5,11 @@ Holds one org.gnome.Mutter.RemoteDesktop session with a screen cast of the monit
 ends both when their D-Bus client goes), prints the cast's PipeWire node, then reads commands
 from stdin, one a line, until it ends:
   move DX DY        relative pointer motion
+  moves N DX DY US  N such motions, US microseconds apart, as a hand moves a mouse
   key KEYSYM 1|0    a key pressed or released, by X keysym number
 """
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -50,6 +52,11 @@ for line in sys.stdin:
     if words[:1] == ["move"]:
         call(RD, session, RD + ".Session", "NotifyPointerMotionRelative",
              GLib.Variant("(dd)", (float(words[1]), float(words[2]))))
+    elif words[:1] == ["moves"]:
+        for _ in range(int(words[1])):
+            call(RD, session, RD + ".Session", "NotifyPointerMotionRelative",
+                 GLib.Variant("(dd)", (float(words[2]), float(words[3]))))
+            time.sleep(int(words[4]) / 1e6)
     elif words[:1] == ["key"]:
         call(RD, session, RD + ".Session", "NotifyKeyboardKeysym",
              GLib.Variant("(ub)", (int(words[1], 0), words[2] == "1")))

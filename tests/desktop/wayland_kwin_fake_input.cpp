@@ -2,7 +2,9 @@
 // clients alike, through its fake-input protocol. Reads commands from stdin, one a line, and
 // answers each with "done" once KWin has it:
 //   move DX DY       relative pointer motion
+//   moves N DX DY US N such motions, US microseconds apart
 //   key CODE 1|0     a key pressed or released, by evdev code
+#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -23,6 +25,15 @@ void OnGlobalRemoved(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
 }  // namespace
 
+// As a hand moves a mouse: so many motions, each flushed to KWin on its own, so many microseconds apart.
+void Moves(wl_display* display, unsigned count, double dx, double dy, unsigned apart) {
+    for (unsigned i = 0; i < count; ++i) {
+        org_kde_kwin_fake_input_pointer_motion(fakeInput, wl_fixed_from_double(dx), wl_fixed_from_double(dy));
+        wl_display_flush(display);
+        usleep(apart);
+    }
+}
+
 int main() {
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return 1;
@@ -36,9 +47,11 @@ int main() {
     char line[80];
     while (std::fgets(line, sizeof line, stdin)) {
         double dx, dy;
-        unsigned code, state;
+        unsigned code, state, count, apart;
         if (std::sscanf(line, "move %lf %lf", &dx, &dy) == 2)
             org_kde_kwin_fake_input_pointer_motion(fakeInput, wl_fixed_from_double(dx), wl_fixed_from_double(dy));
+        else if (std::sscanf(line, "moves %u %lf %lf %u", &count, &dx, &dy, &apart) == 4)
+            Moves(display, count, dx, dy, apart);
         else if (std::sscanf(line, "key %u %u", &code, &state) == 2)
             org_kde_kwin_fake_input_keyboard_key(fakeInput, code, state);
         wl_display_roundtrip(display);

@@ -20,6 +20,18 @@ void RelockPointer() {
     SDL_SetRelativeMouseMode(SDL_TRUE);
 }
 
+void CarryMotion(double dx, double dy) {
+    W().carried.x += dx;
+    W().carried.y += dy;
+}
+
+// The whole pixels of what was carried, after the motions taken.
+int TakeCarried(driver::Motion* motions, int kept, int most) {
+    if (kept >= most) return kept;
+    motions[kept] = driver::TakeWholePixels(&W().carried, 0, 0);
+    return motions[kept].dx || motions[kept].dy ? kept + 1 : kept;
+}
+
 // SDL 2's own mouse is always number 0.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion) { return motion.which != 0 || !UnderSdl3(); }
 
@@ -55,11 +67,11 @@ void driver::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_D
 // asked only when there is some.
 int driver::TakeMotion(driver::Motion* motions, int most) {
     SDL_PumpEvents();
-    if (!SDL_HasEvent(SDL_MOUSEMOTION)) return 0;
+    if (!SDL_HasEvent(SDL_MOUSEMOTION)) return TakeCarried(motions, 0, most);
     SDL_Event taken[64];
     int count = SDL_PeepEvents(taken, most < 64 ? most : 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION), kept = 0;
     if (count > 0) RelockPointer();
     for (int i = 0; i < count; ++i)
         if (IsDeviceMotion(taken[i].motion)) motions[kept++] = {taken[i].motion.xrel, taken[i].motion.yrel};
-    return kept;
+    return TakeCarried(motions, kept, most);
 }

@@ -29,6 +29,7 @@ struct SdlWindow {
     int display;      // the program's: as the start chose it, or the first
     bool relock;      // relative mode is to be asked for again at the first motion (pointer.cpp)
     driver::KeptPixels pixels;  // the drawable's size, for its size in points
+    driver::CarriedMotion carried;  // motion SDL did not report, short of a whole pixel
 };
 SdlWindow& W();
 
@@ -49,6 +50,9 @@ void RelockPointer();
 // system pointer (number 0) where the pointer stands in the window, as it enters it and while
 // relative mode waits for the window's focus, which moves no device.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion);
+
+// Motion that SDL did not report, counted with the next that the driver takes (pointer.cpp).
+void CarryMotion(double dx, double dy);
 
 // X11 only (x11_display.cpp): SDL's connection and window handed to x11/, whose errors end the
 // program and on which the rest of x11/ works; nothing on any other window system.

@@ -8,7 +8,7 @@
 
 namespace sdl3 {
 namespace {
-float carriedX, carriedY;  // SDL's motion comes in fractions of a pixel: they add up
+driver::CarriedMotion carried;  // SDL's motion comes in fractions of a pixel: they add up
 
 // SDL names a key that types no character by its position.
 int SymbolOf(SDL_Keycode key) {
@@ -28,14 +28,7 @@ bool Key(const SDL_KeyboardEvent& key, driver::Event* event) {
     return true;
 }
 
-void WholePixels(float dx, float dy, driver::Motion* motion) {
-    carriedX += dx;
-    carriedY += dy;
-    motion->dx = int(carriedX);
-    motion->dy = int(carriedY);
-    carriedX -= float(motion->dx);
-    carriedY -= float(motion->dy);
-}
+void WholePixels(float dx, float dy, driver::Motion* motion) { *motion = driver::TakeWholePixels(&carried, dx, dy); }
 
 // Window state and requests to close, by SDL's event type.
 bool WindowEvent(const SDL_Event& sdl, driver::Event* event) {
@@ -82,7 +75,12 @@ bool Translate(const SDL_Event& sdl, driver::Event* event) {
 }
 }  // namespace
 
-void ForgetEvents() { carriedX = carriedY = 0; }
+void ForgetEvents() { carried = driver::CarriedMotion{}; }
+
+void CarryMotion(double dx, double dy) {
+    carried.x += dx;
+    carried.y += dy;
+}
 
 }  // namespace sdl3
 
@@ -101,5 +99,9 @@ int driver::TakeMotion(driver::Motion* motions, int most) {
     int kept = 0;
     for (int i = 0; i < count; ++i)
         if (IsDeviceMotion(taken[i].motion)) WholePixels(taken[i].motion.xrel, taken[i].motion.yrel, &motions[kept++]);
+    // What was carried may make a whole pixel where SDL reported no motion at all.
+    driver::Motion rest;
+    WholePixels(0, 0, &rest);
+    if ((rest.dx || rest.dy) && kept < most) motions[kept++] = rest;
     return kept;
 }

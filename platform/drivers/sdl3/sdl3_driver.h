@@ -38,6 +38,7 @@ constexpr const char* kDesktopEntryId = "org.tolvaren.Tolvaren";
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion);
 void LockLatePointer();  // a pointer the seat gained while relative mode was on
 void ForgetEvents();  // events.cpp forgets the motion's fractions
+void CarryMotion(double dx, double dy);  // motion SDL did not report, counted with the next that it takes
 
 // X11 only (x11_display.cpp): SDL's connection and window handed to x11/, whose errors end the
 // program and on which the rest of x11/ works; nothing on any other window system.

@@ -1,11 +1,13 @@
 // What the driver does with SDL's own X connection: it hands SDL's connection and window to x11/
 // (its errors, the window taken off the screen before the desktop's mode returns, the full-screen
-// mark, the layout and the image), and learns of the window's destruction by another program.
+// mark, the layout and the image), learns of the window's destruction by another program, and
+// takes back what SDL 3.2 dropped of the pointer's raw motion.
 #include <X11/Xlib.h>
 
 #include "platform/drivers/sdl3/sdl3_driver.h"
 #include "platform/services/driver.h"
 #include "platform/x11/errors.h"
+#include "platform/x11/raw_motion.h"
 #include "platform/x11/shared_image.h"
 
 namespace sdl3 {
@@ -15,6 +17,12 @@ namespace {
 // 3.4) never ends: its DestroyNotify tells. Once the driver lets go of the window, its end is no news.
 bool OnX11Event(void*, XEvent* event) {
     if (event->type == DestroyNotify && W().sdl) x11::EndForDestroyedWindow(event->xdestroywindow.window);
+    // SDL 3.2 takes raw motion over a focused window in relative mode, in whole pixels.
+    double dx = 0, dy = 0;
+    if (event->type == GenericEvent && SDL_GetVersion() < SDL_VERSIONNUM(3, 4, 0) && W().sdl &&
+        SDL_GetWindowRelativeMouseMode(W().sdl) && SDL_GetKeyboardFocus() &&
+        x11::LostRawMotion(event->xcookie, false, &dx, &dy))
+        CarryMotion(dx, dy);
     return true;
 }
 }  // namespace
