@@ -46,7 +46,12 @@ bool driver::TakeFailure() {
 
 const char* driver::AskedWindowSystem() { return nullptr; }
 driver::Bounds driver::MonitorBounds() { return fake.monitor; }
-void driver::ChooseMonitor(int, int) {}
+void driver::ChooseMonitor(int x, int y) {
+    for (const driver::Bounds& display : fake.displays)
+        if (display.width && x >= display.x && x < display.x + display.width && y >= display.y &&
+            y < display.y + display.height)
+            fake.monitor = display;
+}
 bool driver::PointerKnown() { return true; }
 void driver::GlobalPointer(int* x, int* y) { *x = fake.pointerX, *y = fake.pointerY; }
 bool driver::WarpPointer(int x, int y) {

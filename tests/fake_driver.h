@@ -12,6 +12,7 @@ struct FakeDriver {
     int symbols[driver::kPositions];  // what each position stands for in the layout now
     bool failed;
     driver::Bounds monitor;
+    driver::Bounds displays[3];  // where ChooseMonitor may find the monitor (width 0: none)
     int pointerX, pointerY;
     bool shown, relative, pointerShown;
     driver::Mode modes[8];  // the display's, as the driver lists them

@@ -229,6 +229,35 @@ TEST_F(Services, TheTrackedCursorFollowsMotionAndStopsAtTheScreenEdges) {
     EXPECT_EQ(services::TrackedCursor().y, 192);
 }
 
+// Through Xwayland the compositor may show the window on another output than the one that holds
+// X's pointer (sway on the one it has focused): positions are counted on the window's monitor.
+TEST_F(Services, ThePointerIsCountedOnTheMonitorThatHoldsTheWindow) {
+    fake.displays[0] = fake.monitor = {0, 0, 1920, 1080};
+    fake.displays[1] = {1920, 0, 1280, 1024};
+    fake.hasWindow = fake.shown = true;
+    fake.given = {1920, 0, 1280, 1024};  // as large as the output, the picture scaled into it
+    services::System& system = services::B().system;
+    system.kind = services::WindowSystem::X11;
+    system.screen = {1920, 1080};  // an emulated mode is the window's alone
+    services::B().window.plan.path = services::PicturePath::Image;
+    fake.pointerX = 1920 + 640, fake.pointerY = 512;  // the middle of the second monitor
+    Push(driver::EventKind::Moved);
+    fake.events.back().x = 1920;
+    Next();
+    EXPECT_EQ(system.origin.x, 1920);
+    EXPECT_EQ(system.screen.width, 1280);
+    EXPECT_EQ(system.screen.height, 1024);
+    POINT at = {};
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, 320) << "the middle of the window's monitor is the middle of the picture";
+    EXPECT_EQ(at.y, 240);
+    system.kind = services::WindowSystem::Wayland;  // where a client knows no positions of the screen
+    Push(driver::EventKind::Moved);
+    Next();
+    EXPECT_EQ(system.origin.x, 1920);
+    EXPECT_EQ(fake.monitor.width, 1280);
+}
+
 // Relative while hidden over the shown window; the first frame turns by where the pointer stood.
 TEST(CursorSteps, FollowTheCounterTheWindowAndTheSwitch) {
     using services::TrackFrom;

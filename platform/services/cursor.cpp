@@ -86,6 +86,22 @@ void RememberPointerBeforeTheSwitch(Size monitor) {
     cursor.switched = true;
 }
 
+// A compositor puts a full-screen window on the output it chooses, which through Xwayland may be
+// another than the one that holds X's pointer (sway puts it on the output it has focused): the
+// pointer's positions and motion are counted on the monitor that holds the window.
+void TakeTheWindowsMonitor(int x, int y) {
+    System& system = B().system;
+    if (!system.started || system.kind != WindowSystem::X11 || !driver::WindowShown()) return;
+    Size window = PictureOutput();
+    driver::Bounds before = driver::MonitorBounds();
+    driver::ChooseMonitor(x + window.width / 2, y + window.height / 2);
+    driver::Bounds now = driver::MonitorBounds();
+    if (now.x == before.x && now.y == before.y && now.width == before.width && now.height == before.height) return;
+    system.origin = {now.x, now.y};
+    if (system.screen.width > 0) system.screen = {now.width, now.height};
+    B().window.facts.output = {now.width, now.height};
+}
+
 }  // namespace services
 
 using namespace services;

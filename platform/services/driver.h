@@ -90,6 +90,7 @@ enum class EventKind {
     FocusLost,
     Resized,         // the window's client area: width, height
     PointerEntered,  // optional: never sent
+    Moved,           // the window's top-left corner now at x, y of the screen; optional: never sent
     Close,           // the window, or the whole program, is asked to close
 };
 
@@ -99,6 +100,7 @@ struct Event {
     Key key;
     int dx, dy;
     int width, height;
+    int x, y;
 };
 
 // The next event, false at once when none waits. Never blocks.

@@ -108,6 +108,9 @@ bool TranslateWindowEvent(const driver::Event& event, MSG* msg) {
         return Activate(msg, WA_ACTIVE);
     case driver::EventKind::FocusLost:
         return Activate(msg, WA_INACTIVE);
+    case driver::EventKind::Moved:
+        TakeTheWindowsMonitor(event.x, event.y);
+        return false;
     case driver::EventKind::Resized:
         if (ShowsPicture(window.plan.path)) return false;
         window.client = {event.width, event.height};

@@ -158,6 +158,9 @@ void ApplyCursorState();
 // Where the pointer stands before the display switches, kept for the first frame: the switch
 // may move it, and the program's monitor is then of this size.
 void RememberPointerBeforeTheSwitch(Size monitor);
+// The shown window's top-left corner is at x, y of the screen: the monitor that holds it is the
+// program's from now on, whatever monitor the start foresaw.
+void TakeTheWindowsMonitor(int x, int y);
 
 // The tracked cursor (tracked_cursor.cpp): while the cursor is hidden over the shown window,
 // positions come from relative motion, stopping at the edges of the screen.

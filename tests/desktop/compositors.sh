@@ -10,7 +10,9 @@ on_desktop() {
     read -r w h x y < <(first_output)
     [ "${w:-0}" -le 1920 ] || large=yes
     # An X client's first frame turns by where the pointer stands: at the user's output's middle, not
-    # at all. The program is to be on that output, the first.
+    # at all. The program is to be on that output, the first, unless the desktop's focus is on
+    # another (pointer_output: where X's pointer is instead).
+    [ -z "${pointer_output:-}" ] || read -r w h x y < <(output_geometry "$pointer_output")
     [ "${SDL_VIDEODRIVER:-}" = wayland ] || cursor_start="$((x + w / 2)) $((y + h / 2))"
     ! declare -F other_outputs >/dev/null || other_outputs before
     ! declare -F place_pointer >/dev/null || place_pointer $((x + w / 2)) $((y + h / 2))
@@ -44,9 +46,10 @@ on_desktop() {
     expect_ending SIGTERM 0
 }
 
-first_output() { # W H X Y in the X screen's positions, of the output first by name (HEADLESS-1, Meta-0, ...)
-    xrandr --listmonitors | awk 'NR > 1 {print $4, $3}' | sort | head -1 | awk -F'[ /x+]' '{print $2, $4, $6, $7}'
+output_geometry() { # output_geometry N: W H X Y in the X screen's positions, of the Nth output by name
+    xrandr --listmonitors | awk 'NR > 1 {print $4, $3}' | sort | sed -n "$1p" | awk -F'[ /x+]' '{print $2, $4, $6, $7}'
 }
+first_output() { output_geometry 1; }  # HEADLESS-1, Meta-0, ...
 
 expect_others_kept() { # expect_others_kept NAME: the other outputs' pictures as they were before
     local before name

@@ -2,8 +2,10 @@
 # and monitors plugged in and out while the program runs; the checks are compositors.sh's. Sourced
 # by desktop_test.sh.
 
-case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [hotplug], each output WxH[@SCALE][+X+Y]: the
-    # program on the first; with hotplug, outputs come and go while it runs
+case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [hotplug|focus-second|pointer-second], each
+    # output WxH[@SCALE][+X+Y]: the program on the first; with hotplug, outputs come and go while it
+    # runs; with focus-second sway's focus is on the second output and X's pointer on the first, where
+    # sway shows the program; with pointer-second the reverse
     unprivileged_user
     runtime_dir
     local output n=0 size scale place
@@ -26,11 +28,17 @@ case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [hotplug], each
     export WAYLAND_DISPLAY=wayland-1 SWAYSOCK DISPLAY
     SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
     DISPLAY=$(sed -n 's/.*Starting Xwayland on \(:[0-9]*\).*/\1/p' "$work/sway.log" | head -1)
-    swaymsg focus output HEADLESS-1 >/dev/null  # the user is at the first output
+    local focused=1  # the user is at the first output
+    case ${5:-} in
+    focus-second) focused=2 pointer_output=1 ;;
+    pointer-second) pointer_output=2 ;;
+    esac
+    swaymsg focus output HEADLESS-$focused >/dev/null
+    picture_output=HEADLESS-$focused
     other_outputs() { # other_outputs NAME: each other output's picture
         local n
-        for ((n = 2; n <= $(grep -c '^output' "$work/sway.config"); n++)); do
-            grim -o HEADLESS-$n "$work/other-HEADLESS-$n-$1.png"
+        for ((n = 1; n <= $(grep -c '^output' "$work/sway.config"); n++)); do
+            [ "$n" = "$focused" ] || grim -o HEADLESS-$n "$work/other-HEADLESS-$n-$1.png"
         done
     }
     screen=grim

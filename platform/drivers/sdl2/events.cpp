@@ -34,6 +34,11 @@ bool Window(const SDL_WindowEvent& window, driver::Event* event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: event->kind = driver::EventKind::FocusGained; return true;
     case SDL_WINDOWEVENT_FOCUS_LOST: event->kind = driver::EventKind::FocusLost; return true;
     case SDL_WINDOWEVENT_ENTER: event->kind = driver::EventKind::PointerEntered; return true;
+    case SDL_WINDOWEVENT_MOVED:
+        event->kind = driver::EventKind::Moved;
+        event->x = window.data1;
+        event->y = window.data2;
+        return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         event->kind = driver::EventKind::Resized;
         event->width = window.data1;

@@ -43,11 +43,13 @@ bool WindowEvent(const SDL_Event& sdl, driver::Event* event) {
         {SDL_EVENT_WINDOW_FOCUS_GAINED, Kind::FocusGained},
         {SDL_EVENT_WINDOW_FOCUS_LOST, Kind::FocusLost},
         {SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED, Kind::Resized},
+        {SDL_EVENT_WINDOW_MOVED, Kind::Moved},
     };
     for (const auto& [type, kind] : kinds) {
         if (sdl.type != type) continue;
         event->kind = kind;
         if (kind == Kind::Resized) event->width = sdl.window.data1, event->height = sdl.window.data2;
+        if (kind == Kind::Moved) event->x = sdl.window.data1, event->y = sdl.window.data2;
         return true;
     }
     return false;
