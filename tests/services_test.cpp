@@ -227,6 +227,17 @@ TEST_F(Services, TheTrackedCursorFollowsMotionAndStopsAtTheScreenEdges) {
     Next();
     EXPECT_EQ(services::TrackedCursor().x, 368) << "five pixels of the mode are eight of the output";
     EXPECT_EQ(services::TrackedCursor().y, 192);
+    // GNOME 48 at 1920 x 1080, the window in an 864 x 486 mode: a pixel of the output comes as the
+    // float Xwayland scales it by, a hair short of 0.45; each is still a whole pixel of the output,
+    // and two halves of one are one.
+    services::TheCursor().motionFrom = {864, 486};
+    services::TheCursor().motionTo = {1920, 1080};
+    services::MoveTrackedTo(320, 240);
+    for (int i = 0; i < 40; ++i) services::TrackMotion(double(864.0f / 1920.0f), -double(486.0f / 1080.0f));
+    EXPECT_EQ(services::TrackedCursor().x, 360);
+    EXPECT_EQ(services::TrackedCursor().y, 200);
+    for (int i = 0; i < 40; ++i) services::TrackMotion(-0.225, 0);
+    EXPECT_EQ(services::TrackedCursor().x, 340);
 }
 
 // Through Xwayland the compositor may show the window on another output than the one that holds
@@ -275,7 +286,7 @@ TEST(CursorSteps, FollowTheCounterTheWindowAndTheSwitch) {
         {0, true, true, false, {false, true, TrackFrom::Nowhere, true, true}},           // shown again
     };
     for (const auto& row : rows) {
-        services::Cursor now = {row.count, row.relative, {0, 0}, row.switched, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+        services::Cursor now = {row.count, row.relative, {0, 0}, row.switched, {0, 0}, {0, 0}, {0, 0}, 0, 0};
         services::CursorStep step = services::NextCursorStep(now, row.shown);
         EXPECT_EQ(step.relative, row.step.relative) << row.count << row.shown << row.relative;
         EXPECT_EQ(step.changeMode, row.step.changeMode) << row.count << row.shown << row.relative;

@@ -49,7 +49,7 @@ void FollowTheWindowsSize() {
     Size from = PictureOutput(), to = ShowsPicture(B().window.plan.path) ? PointerSpace() : from;
     bool same = from.width == cursor.motionFrom.width && from.height == cursor.motionFrom.height &&
                 to.width == cursor.motionTo.width && to.height == cursor.motionTo.height;
-    if (!same) cursor.carried = POINT{0, 0};  // a remainder of the old scale means nothing in the new
+    if (!same) cursor.carriedX = cursor.carriedY = 0;  // a remainder of the old scale means nothing in the new
     cursor.motionFrom = from;
     cursor.motionTo = to;
 }

@@ -83,7 +83,7 @@ Key KeyUnderLayout(bool down, bool repeat, bool alt, int position, int named, La
 
 enum class EventKind {
     Key,
-    Motion,          // relative: dx, dy in pixels of the program's monitor
+    Motion,          // relative: dx, dy in the window's pixels, fractions included
     Minimised,       // or hidden
     Restored,        // or shown
     FocusGained,
@@ -98,7 +98,7 @@ struct Event {
     EventKind kind;
     unsigned time;  // milliseconds since the driver started
     Key key;
-    int dx, dy;
+    double dx, dy;
     int width, height;
     int x, y;
 };
@@ -130,27 +130,12 @@ void SetRelativePointer(bool on);  // motion events from the device, with the po
 void ShowPointer(bool shown);
 bool WindowShown();
 // Up to `most` of the motions that have arrived since the last poll (what the window system has
-// sent included), taken from the queue ahead of other events: how many.
+// sent included), taken from the queue ahead of other events: how many. In the window's pixels,
+// fractions of a pixel as the window system gives them.
 struct Motion {
-    int dx, dy;
+    double dx, dy;
 };
 int TakeMotion(Motion* motions, int most);
-// Motion in fractions of a pixel, carried by a driver until it makes whole pixels. A window
-// system's scale may fall a hair short (Xwayland keeps an emulated mode's scale as a float: 864 /
-// 1920 is 0.449999988, and 40 motions of 1 px make 17.9999995): within a thousandth of a whole
-// pixel counts as whole.
-struct CarriedMotion {
-    double x, y;
-};
-inline Motion TakeWholePixels(CarriedMotion* carried, double dx, double dy) {
-    carried->x += dx;
-    carried->y += dy;
-    auto whole = [](double value) { return int(value + (value < 0 ? -1e-3 : 1e-3)); };
-    Motion motion = {whole(carried->x), whole(carried->y)};
-    carried->x -= motion.dx;
-    carried->y -= motion.dy;
-    return motion;
-}
 
 // The program's monitor's display modes, up to `most` of them: how many. Bits is 0 where the
 // driver cannot tell. Under a compositor some are emulated: it scales them to the output.

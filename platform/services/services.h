@@ -171,7 +171,7 @@ struct Cursor {
     bool switched;  // the display switched, with the pointer read just before, for the first frame
     POINT beforeSwitch;
     Size motionFrom, motionTo;  // the window's motion counts as this much on the output (0: as it is)
-    POINT carried;              // what scaled motion left over, in motionFrom's units
+    double carriedX, carriedY;  // what motion left over short of a whole pixel of motionTo
 };
 Cursor& TheCursor();
 
@@ -188,7 +188,7 @@ struct CursorStep {
     bool showPointer;
 };
 CursorStep NextCursorStep(const Cursor& now, bool windowShown);
-void TrackMotion(int dx, int dy);
+void TrackMotion(double dx, double dy);  // in the window's pixels
 void MoveTrackedTo(int x, int y);
 POINT TrackedCursor();
 void ForgetCursor();  // back to the start values

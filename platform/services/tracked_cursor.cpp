@@ -23,20 +23,24 @@ void MoveTrackedTo(int x, int y) {
 }
 
 namespace {
-// So many of `to` for each `from`, the remainder carried to the next motion.
-int Scaled(int delta, int to, int from, LONG* carried) {
-    if (from <= 0 || to <= 0) return delta;
-    long long total = static_cast<long long>(delta) * to + *carried, whole = total / from;
-    *carried = LONG(total - whole * from);
-    return int(whole);
+// So many of `to` for each `from`, in whole pixels, the rest carried to the next motion. A window
+// system's scale may fall a hair short (Xwayland keeps an emulated mode's scale as a float: a pixel
+// of a 1920 x 1080 output is 0.449999988 of an 864 x 486 mode, which comes back as 0.99999997):
+// within a thousandth of a whole pixel counts as whole.
+int Scaled(double delta, int to, int from, double* carried) {
+    double total = *carried + (from > 0 && to > 0 ? delta * to / from : delta);
+    total = total < -1e6 ? -1e6 : total > 1e6 ? 1e6 : total;  // far past any screen's edge already
+    int whole = int(total + (total < 0 ? -1e-3 : 1e-3));
+    *carried = total - whole;
+    return whole;
 }
 }  // namespace
 
-void TrackMotion(int dx, int dy) {
+void TrackMotion(double dx, double dy) {
     if (!cursor.relative) return;
-    dx = Scaled(dx, cursor.motionTo.width, cursor.motionFrom.width, &cursor.carried.x);
-    dy = Scaled(dy, cursor.motionTo.height, cursor.motionFrom.height, &cursor.carried.y);
-    MoveTrackedTo(cursor.tracked.x + dx, cursor.tracked.y + dy);
+    int x = Scaled(dx, cursor.motionTo.width, cursor.motionFrom.width, &cursor.carriedX);
+    int y = Scaled(dy, cursor.motionTo.height, cursor.motionFrom.height, &cursor.carriedY);
+    MoveTrackedTo(cursor.tracked.x + x, cursor.tracked.y + y);
 }
 
 POINT TrackedCursor() { return cursor.tracked; }

@@ -21,15 +21,16 @@ void RelockPointer() {
 }
 
 void CarryMotion(double dx, double dy) {
-    W().carried.x += dx;
-    W().carried.y += dy;
+    W().lost.dx += dx;
+    W().lost.dy += dy;
 }
 
-// The whole pixels of what was carried, after the motions taken.
-int TakeCarried(driver::Motion* motions, int kept, int most) {
-    if (kept >= most) return kept;
-    motions[kept] = driver::TakeWholePixels(&W().carried, 0, 0);
-    return motions[kept].dx || motions[kept].dy ? kept + 1 : kept;
+// What SDL dropped, after the motions taken.
+int TakeLost(driver::Motion* motions, int kept, int most) {
+    if (kept >= most || (W().lost.dx == 0 && W().lost.dy == 0)) return kept;
+    motions[kept] = W().lost;
+    W().lost = driver::Motion{};
+    return kept + 1;
 }
 
 // SDL 2's own mouse is always number 0.
@@ -67,11 +68,11 @@ void driver::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_D
 // asked only when there is some.
 int driver::TakeMotion(driver::Motion* motions, int most) {
     SDL_PumpEvents();
-    if (!SDL_HasEvent(SDL_MOUSEMOTION)) return TakeCarried(motions, 0, most);
+    if (!SDL_HasEvent(SDL_MOUSEMOTION)) return TakeLost(motions, 0, most);
     SDL_Event taken[64];
     int count = SDL_PeepEvents(taken, most < 64 ? most : 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION), kept = 0;
     if (count > 0) RelockPointer();
     for (int i = 0; i < count; ++i)
-        if (IsDeviceMotion(taken[i].motion)) motions[kept++] = {taken[i].motion.xrel, taken[i].motion.yrel};
-    return TakeCarried(motions, kept, most);
+        if (IsDeviceMotion(taken[i].motion)) motions[kept++] = {double(taken[i].motion.xrel), double(taken[i].motion.yrel)};
+    return TakeLost(motions, kept, most);
 }

@@ -29,7 +29,7 @@ struct SdlWindow {
     int display;      // the program's: as the start chose it, or the first
     bool relock;      // relative mode is to be asked for again at the first motion (pointer.cpp)
     driver::KeptPixels pixels;  // the drawable's size, for its size in points
-    driver::CarriedMotion carried;  // motion SDL did not report, short of a whole pixel
+    driver::Motion lost;        // what SDL dropped of the motion, handed on with the next taken
 };
 SdlWindow& W();
 
@@ -51,7 +51,7 @@ void RelockPointer();
 // relative mode waits for the window's focus, which moves no device.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion);
 
-// Motion that SDL did not report, counted with the next that the driver takes (pointer.cpp).
+// Motion that SDL dropped, handed on with the next that the driver takes (pointer.cpp).
 void CarryMotion(double dx, double dy);
 
 // X11 only (x11_display.cpp): SDL's connection and window handed to x11/, whose errors end the

@@ -1,5 +1,5 @@
 // The driver's events from SDL's: keys by position and by what they stand for under the layout
-// active at their press, motion in whole pixels, window state and requests to close.
+// active at their press, motion, window state and requests to close.
 #include <utility>
 
 #include "platform/drivers/sdl3/sdl3_driver.h"
@@ -8,7 +8,7 @@
 
 namespace sdl3 {
 namespace {
-driver::CarriedMotion carried;  // SDL's motion comes in fractions of a pixel: they add up
+driver::Motion lost;  // what SDL dropped of the motion, handed on with the next it reports
 
 // SDL names a key that types no character by its position.
 int SymbolOf(SDL_Keycode key) {
@@ -28,7 +28,6 @@ bool Key(const SDL_KeyboardEvent& key, driver::Event* event) {
     return true;
 }
 
-void WholePixels(float dx, float dy, driver::Motion* motion) { *motion = driver::TakeWholePixels(&carried, dx, dy); }
 
 // Window state and requests to close, by SDL's event type.
 bool WindowEvent(const SDL_Event& sdl, driver::Event* event) {
@@ -68,20 +67,18 @@ bool Translate(const SDL_Event& sdl, driver::Event* event) {
     if (ChangesPixelDensity(sdl.type)) W().pixels.stale = true;
     if (sdl.type != SDL_EVENT_MOUSE_MOTION) return WindowEvent(sdl, event);
     if (!IsDeviceMotion(sdl.motion)) return false;
-    driver::Motion motion;
-    WholePixels(sdl.motion.xrel, sdl.motion.yrel, &motion);
     event->kind = driver::EventKind::Motion;
-    event->dx = motion.dx;
-    event->dy = motion.dy;
+    event->dx = sdl.motion.xrel;
+    event->dy = sdl.motion.yrel;
     return true;
 }
 }  // namespace
 
-void ForgetEvents() { carried = driver::CarriedMotion{}; }
+void ForgetEvents() { lost = driver::Motion{}; }
 
 void CarryMotion(double dx, double dy) {
-    carried.x += dx;
-    carried.y += dy;
+    lost.dx += dx;
+    lost.dy += dy;
 }
 
 }  // namespace sdl3
@@ -100,10 +97,11 @@ int driver::TakeMotion(driver::Motion* motions, int most) {
     int count = SDL_PeepEvents(taken, most < 64 ? most : 64, SDL_GETEVENT, SDL_EVENT_MOUSE_MOTION, SDL_EVENT_MOUSE_MOTION);
     int kept = 0;
     for (int i = 0; i < count; ++i)
-        if (IsDeviceMotion(taken[i].motion)) WholePixels(taken[i].motion.xrel, taken[i].motion.yrel, &motions[kept++]);
-    // What was carried may make a whole pixel where SDL reported no motion at all.
-    driver::Motion rest;
-    WholePixels(0, 0, &rest);
-    if ((rest.dx || rest.dy) && kept < most) motions[kept++] = rest;
+        if (IsDeviceMotion(taken[i].motion)) motions[kept++] = {taken[i].motion.xrel, taken[i].motion.yrel};
+    // What SDL dropped, where it may have reported no motion at all.
+    if ((lost.dx != 0 || lost.dy != 0) && kept < most) {
+        motions[kept++] = lost;
+        lost = driver::Motion{};
+    }
     return kept;
 }

@@ -37,8 +37,8 @@ constexpr const char* kDesktopEntryId = "org.tolvaren.Tolvaren";
 // pointer enters made weston 14.0 (Debian 13) abort.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion);
 void LockLatePointer();  // a pointer the seat gained while relative mode was on
-void ForgetEvents();  // events.cpp forgets the motion's fractions
-void CarryMotion(double dx, double dy);  // motion SDL did not report, counted with the next that it takes
+void ForgetEvents();  // events.cpp forgets what SDL dropped of the motion
+void CarryMotion(double dx, double dy);  // motion SDL dropped, handed on with the next taken
 
 // X11 only (x11_display.cpp): SDL's connection and window handed to x11/, whose errors end the
 // program and on which the rest of x11/ works; nothing on any other window system.
