@@ -7,15 +7,17 @@ on_desktop() {
     # On an output wider than 1920 the compositor's cast of it lags by seconds on two cores: there
     # the picture's shape and frame rate are checked, and the motions on the smaller outputs.
     local w h x y large=
-    read -r w h x y < <(first_output)
+    read -r w h x y < <(output_geometry "${focus_output:-1}")
     [ "${w:-0}" -le 1920 ] || large=yes
-    # An X client's first frame turns by where the pointer stands: at the user's output's middle, not
-    # at all. The program is to be on that output, the first, unless the desktop's focus is on
-    # another (pointer_output: where X's pointer is instead).
+    ! declare -F other_outputs >/dev/null || other_outputs before
+    # The program is to be on the output the desktop's focus is on (focus_output, the first unless
+    # told), where the compositor's own pointer is.
+    ! declare -F place_pointer >/dev/null || place_pointer $((x + w / 2)) $((y + h / 2))
+    # An X client's first frame turns by where X's pointer stands: at the middle of the output the
+    # program foresees, not at all. That is the focused one unless X's pointer is elsewhere
+    # (pointer_output).
     [ -z "${pointer_output:-}" ] || read -r w h x y < <(output_geometry "$pointer_output")
     [ "${SDL_VIDEODRIVER:-}" = wayland ] || cursor_start="$((x + w / 2)) $((y + h / 2))"
-    ! declare -F other_outputs >/dev/null || other_outputs before
-    ! declare -F place_pointer >/dev/null || place_pointer $((x + w / 2)) $((y + h / 2))
     TOLVAREN_FRAMES=${TOLVAREN_COUNTED:+$work/frames} TOLVAREN_VIEW=$work/view start_program "$program"
     picture start
     ! declare -F other_outputs >/dev/null || { other_outputs running; expect_others_kept running; }

@@ -28,17 +28,12 @@ case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [hotplug|focus-
     export WAYLAND_DISPLAY=wayland-1 SWAYSOCK DISPLAY
     SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
     DISPLAY=$(sed -n 's/.*Starting Xwayland on \(:[0-9]*\).*/\1/p' "$work/sway.log" | head -1)
-    local focused=1  # the user is at the first output
-    case ${5:-} in
-    focus-second) focused=2 pointer_output=1 ;;
-    pointer-second) pointer_output=2 ;;
-    esac
-    swaymsg focus output HEADLESS-$focused >/dev/null
-    picture_output=HEADLESS-$focused
+    focus_and_pointer "${5:-}"
+    swaymsg focus output HEADLESS-$focus_output >/dev/null
     other_outputs() { # other_outputs NAME: each other output's picture
         local n
         for ((n = 1; n <= $(grep -c '^output' "$work/sway.config"); n++)); do
-            [ "$n" = "$focused" ] || grim -o HEADLESS-$n "$work/other-HEADLESS-$n-$1.png"
+            [ "$n" = "$focus_output" ] || grim -o HEADLESS-$n "$work/other-HEADLESS-$n-$1.png"
         done
     }
     screen=grim
@@ -85,7 +80,19 @@ find(json.load(sys.stdin))'
     on_desktop
 }
 
-case_labwc() { # labwc PROGRAM xwayland|wayland OUTPUT[,OUTPUT...], each WxH[+X+Y]: the program on the first
+# focus_and_pointer [focus-second|pointer-second]: the desktop's focus on the first output and X's
+# pointer there too; or the focus on the second and X's pointer on the first; or the reverse.
+focus_and_pointer() {
+    focus_output=1 pointer_output=
+    case $1 in
+    focus-second) focus_output=2 pointer_output=1 ;;
+    pointer-second) pointer_output=2 ;;
+    esac
+    picture_output=HEADLESS-$focus_output
+}
+
+case_labwc() { # labwc PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [focus-second|pointer-second], each
+    # WxH[+X+Y]: the program on the output with labwc's pointer, the first unless told
     command -v labwc >/dev/null || { echo "SKIP: labwc is not packaged in this release"; exit 77; }
     unprivileged_user
     runtime_dir
@@ -108,6 +115,7 @@ case_labwc() { # labwc PROGRAM xwayland|wayland OUTPUT[,OUTPUT...], each WxH[+X+
     wlr-randr "${arrange[@]}" || fail "wlr-randr could not arrange the outputs"
     wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
     screen=grim
+    focus_and_pointer "${5:-}"
     place_pointer() { # place_pointer X Y: the compositor's own pointer, through a virtual pointer
         wlrctl pointer move -30000 -30000 && wlrctl pointer move "$1" "$2"
     }
