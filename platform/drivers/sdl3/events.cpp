@@ -28,7 +28,6 @@ bool Key(const SDL_KeyboardEvent& key, driver::Event* event) {
     return true;
 }
 
-
 // Window state and requests to close, by SDL's event type.
 bool WindowEvent(const SDL_Event& sdl, driver::Event* event) {
     using Kind = driver::EventKind;
