@@ -229,7 +229,7 @@ TEST_F(Services, TheTrackedCursorFollowsMotionAndStopsAtTheScreenEdges) {
     EXPECT_EQ(services::TrackedCursor().y, 192);
     // GNOME 48 at 1920 x 1080, the window in an 864 x 486 mode: a pixel of the output comes as the
     // float Xwayland scales it by, a hair short of 0.45; each is still a whole pixel of the output,
-    // and two halves of one are one.
+    // two halves of one are one, and what is left over is never more than half a pixel.
     services::TheCursor().motionFrom = {864, 486};
     services::TheCursor().motionTo = {1920, 1080};
     services::MoveTrackedTo(320, 240);
@@ -237,6 +237,11 @@ TEST_F(Services, TheTrackedCursorFollowsMotionAndStopsAtTheScreenEdges) {
     EXPECT_EQ(services::TrackedCursor().x, 360);
     EXPECT_EQ(services::TrackedCursor().y, 200);
     for (int i = 0; i < 40; ++i) services::TrackMotion(-0.225, 0);
+    EXPECT_EQ(services::TrackedCursor().x, 340);
+    services::TrackMotion(0.3 * 864 / 1920, 0);  // 0.3 of a pixel, then 40 pixels either way
+    for (int i = 0; i < 40; ++i) services::TrackMotion(0.45, 0);
+    EXPECT_EQ(services::TrackedCursor().x, 380);
+    for (int i = 0; i < 40; ++i) services::TrackMotion(-0.45, 0);
     EXPECT_EQ(services::TrackedCursor().x, 340);
 }
 

@@ -88,7 +88,9 @@ void RememberPointerBeforeTheSwitch(Size monitor) {
 
 // A compositor puts a full-screen window on the output it chooses, which through Xwayland may be
 // another than the one that holds X's pointer (sway puts it on the output it has focused): the
-// pointer's positions and motion are counted on the monitor that holds the window.
+// pointer's positions and motion are counted on the monitor that holds the window, at the size of
+// its desktop (SDL 3.4 takes its mode along to the window's new display, which Xwayland emulates
+// for the program alone).
 void TakeTheWindowsMonitor(int x, int y) {
     System& system = B().system;
     if (!system.started || system.kind != WindowSystem::X11 || !driver::WindowShown()) return;
@@ -97,9 +99,11 @@ void TakeTheWindowsMonitor(int x, int y) {
     driver::ChooseMonitor(x + window.width / 2, y + window.height / 2);
     driver::Bounds now = driver::MonitorBounds();
     if (now.x == before.x && now.y == before.y && now.width == before.width && now.height == before.height) return;
+    driver::Mode desktop = driver::DesktopMode();
+    Size output = desktop.width > 0 ? Size{desktop.width, desktop.height} : Size{now.width, now.height};
     system.origin = {now.x, now.y};
-    if (system.screen.width > 0) system.screen = {now.width, now.height};
-    B().window.facts.output = {now.width, now.height};
+    if (system.screen.width > 0) system.screen = output;
+    B().window.facts.output = output;
 }
 
 }  // namespace services

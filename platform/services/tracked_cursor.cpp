@@ -2,6 +2,8 @@
 // relative motion, and like a real cursor it stops at the edges of the screen.
 #include "platform/services/services.h"
 
+#include <cmath>
+
 namespace services {
 namespace {
 Cursor cursor;
@@ -23,14 +25,14 @@ void MoveTrackedTo(int x, int y) {
 }
 
 namespace {
-// So many of `to` for each `from`, in whole pixels, the rest carried to the next motion. A window
-// system's scale may fall a hair short (Xwayland keeps an emulated mode's scale as a float: a pixel
-// of a 1920 x 1080 output is 0.449999988 of an 864 x 486 mode, which comes back as 0.99999997):
-// within a thousandth of a whole pixel counts as whole.
+// So many of `to` for each `from`, to the nearest whole pixel, the rest carried to the next motion:
+// the cursor is never half a pixel from where the motion took it, and a scale that falls a hair
+// short still makes whole pixels (Xwayland keeps an emulated mode's scale as a float: a pixel of a
+// 1920 x 1080 output is 0.449999988 of an 864 x 486 mode, which comes back as 0.99999997).
 int Scaled(double delta, int to, int from, double* carried) {
     double total = *carried + (from > 0 && to > 0 ? delta * to / from : delta);
     total = total < -1e6 ? -1e6 : total > 1e6 ? 1e6 : total;  // far past any screen's edge already
-    int whole = int(total + (total < 0 ? -1e-3 : 1e-3));
+    int whole = int(std::lround(total));
     *carried = total - whole;
     return whole;
 }

@@ -69,7 +69,9 @@ bool LostOfRawEvent(const XIRawEvent& raw, bool echoed, double* dx, double* dy) 
     return *dx != 0 || *dy != 0;
 }
 
-bool LostRawMotion(const XGenericEventCookie& cookie, bool echoed, double* dx, double* dy) {
+namespace {
+// The raw motion event of a device whose first two axes move relatively, or null.
+const XIRawEvent* RelativeRawMotion(const XGenericEventCookie& cookie) {
     static Display* asked = nullptr;
     static int opcode = -1;
     if (asked != cookie.display) {
@@ -77,14 +79,28 @@ bool LostRawMotion(const XGenericEventCookie& cookie, bool echoed, double* dx, d
         if (!XQueryExtension(cookie.display, "XInputExtension", &opcode, &event, &error)) opcode = -1;
         asked = cookie.display;
     }
-    if (!cookie.data || cookie.extension != opcode) return false;
+    if (!cookie.data || cookie.extension != opcode) return nullptr;
     if (cookie.evtype == XI_HierarchyChanged) {  // device numbers may be taken again
         for (signed char& known : relativeAxes) known = 0;
-        return false;
+        return nullptr;
     }
-    if (cookie.evtype != XI_RawMotion) return false;
-    const auto& raw = *static_cast<const XIRawEvent*>(cookie.data);
-    return AxesAreRelative(cookie.display, raw.deviceid) && LostOfRawEvent(raw, echoed, dx, dy);
+    if (cookie.evtype != XI_RawMotion) return nullptr;
+    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+    return AxesAreRelative(cookie.display, raw->deviceid) ? raw : nullptr;
+}
+}  // namespace
+
+bool LostRawMotion(const XGenericEventCookie& cookie, bool echoed, double* dx, double* dy) {
+    const XIRawEvent* raw = RelativeRawMotion(cookie);
+    return raw && LostOfRawEvent(*raw, echoed, dx, dy);
+}
+
+bool WholeRawMotion(const XGenericEventCookie& cookie, double* dx, double* dy, int* source) {
+    const XIRawEvent* raw = RelativeRawMotion(cookie);
+    if (!raw) return false;
+    FirstTwoAxes(*raw, dx, dy);
+    *source = raw->sourceid;
+    return true;
 }
 
 }  // namespace x11

@@ -19,5 +19,9 @@ namespace x11 {
 bool LostRawMotion(const XGenericEventCookie& cookie, bool echoed, double* dx, double* dy);
 // The same of a raw event of a device whose axes move relatively.
 bool LostOfRawEvent(const XIRawEvent& raw, bool echoed, double* dx, double* dy);
+// The whole of a raw motion event of a device whose axes move relatively, with the device that
+// made it (the library's number for the mouse), for a library that hands its motion on only in
+// whole pixels and keeps the rest to itself (sdl2-compat, which asks SDL 3 for whole pixels).
+bool WholeRawMotion(const XGenericEventCookie& cookie, double* dx, double* dy, int* source);
 
 }  // namespace x11

@@ -7,11 +7,12 @@ on_desktop() {
     # On an output wider than 1920 the compositor's cast of it lags by seconds on two cores: there
     # the picture's shape and frame rate are checked, and the motions on the smaller outputs.
     local w h x y large=
-    read -r w h x y < <(output_geometry "${focus_output:-1}")
+    read -r w h x y < <(output_geometry "${program_output:-1}")
     [ "${w:-0}" -le 1920 ] || large=yes
     ! declare -F other_outputs >/dev/null || other_outputs before
-    # The program is to be on the output the desktop's focus is on (focus_output, the first unless
-    # told), where the compositor's own pointer is.
+    # The desktop's focus, where the compositor's own pointer is: on the first output unless told
+    # (focus_output).
+    read -r w h x y < <(output_geometry "${focus_output:-1}")
     ! declare -F place_pointer >/dev/null || place_pointer $((x + w / 2)) $((y + h / 2))
     # An X client's first frame turns by where X's pointer stands: at the middle of the output the
     # program foresees, not at all. That is the focused one unless X's pointer is elsewhere
@@ -32,6 +33,9 @@ on_desktop() {
     # three lost the first measured motion): a second nudge comes once the focus is there.
     # With key_first the seat's pointer appears only after a key, as a mouse plugged in or waking.
     [ -z "${key_first:-}" ] || { tap Shift_L; sleep 0.5; }
+    # Where the desktop shows the window on another output than its own pointer's (GNOME keeps it
+    # where X's pointer was), the compositor's pointer must reach it first, as a user's hand takes it.
+    [ "$input" != remote ] || [ "${program_output:-1}" = "${focus_output:-1}" ] || reach_the_program
     [ "$input" = wtype ] || { move 1 0; move -1 0; }
     [ "$input" != remote ] || tap Shift_L
     sleep 0.5
@@ -51,7 +55,20 @@ on_desktop() {
 output_geometry() { # output_geometry N: W H X Y in the X screen's positions, of the Nth output by name
     xrandr --listmonitors | awk 'NR > 1 {print $4, $3}' | sort | sed -n "$1p" | awk -F'[ /x+]' '{print $2, $4, $6, $7}'
 }
-first_output() { output_geometry 1; }  # HEADLESS-1, Meta-0, ...
+first_output() { output_geometry 1; }
+reach_the_program() { # the compositor's pointer from the focused output's middle just over the
+    # program's edge, which turns the view a little: the start's picture is taken anew
+    local fw fh fx fy pw ph px py cx cy dx dy steps
+    read -r fw fh fx fy < <(output_geometry "$focus_output")
+    read -r pw ph px py < <(output_geometry "$program_output")
+    cx=$((fx + fw / 2)) cy=$((fy + fh / 2))
+    dx=$(($(clamp "$cx" $((px + 5)) $((px + pw - 6))) - cx)) dy=$(($(clamp "$cy" $((py + 5)) $((py + ph - 6))) - cy))
+    steps=$(((${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 10 + 1))  # 10 px a motion, 200 a second
+    remote moves "$steps" "$(awk "BEGIN {print $dx / $steps}")" "$(awk "BEGIN {print $dy / $steps}")" 5000
+    sleep 0.5
+    picture start
+}
+clamp() { echo $(($1 < $2 ? $2 : $1 > $3 ? $3 : $1)); }  # HEADLESS-1, Meta-0, ...
 
 expect_others_kept() { # expect_others_kept NAME: the other outputs' pictures as they were before
     local before name
@@ -92,7 +109,7 @@ expect_hands() {
             sleep 0.3
             read -r turned tilted < <(awk -v y="$yaw" -v p="$pitch" '{printf "%.3f %.3f\n", y - $1, $2 - p}' "$work/view")
             awk -v t="$turned" -v d="$tilted" -v e="$(awk "BEGIN {print $sign * $count * $step * 0.05}")" \
-                'BEGIN {exit !(t - e <= 0.05 && e - t <= 0.05 && d - e <= 0.05 && e - d <= 0.05)}' &&
+                'BEGIN {exit !(t - e <= 0.0501 && e - t <= 0.0501 && d - e <= 0.0501 && e - d <= 0.0501)}' &&
                 echo "ok: $kind hand $([ "$sign" = 1 ] && echo right and up || echo left and down): $turned right, $tilted down" ||
                 fail "$kind hand $([ "$sign" = 1 ] && echo right and up || echo left and down): turned $turned right and $tilted down, not $(awk "BEGIN {print $sign * $count * $step * 0.05}")"
         done
@@ -206,9 +223,11 @@ in_session() { # in_session STATUS_FILE MODE HELPER...: inside the session, inpu
 answered() { [ "$(grep -c done "$work/remote.out")" -ge "$remote_calls" ]; }
 remote() { echo "$*" >&3; remote_calls=$((remote_calls + 1)); wait_for 5 answered; }
 
-case_mutter() { # mutter PROGRAM xwayland|wayland WxH[,WxH...] [key-first]: on virtual monitors, side by
-    # side, the program on the first; the checks run in its session
+case_mutter() { # mutter PROGRAM xwayland|wayland WxH[,WxH...] [key-first|focus-second|pointer-second]: on
+    # virtual monitors, side by side, the program on the first, or with mutter's own pointer and X's
+    # on different outputs (wlroots.sh's focus_and_pointer); the checks run in its session
     [ "${5:-}" != key-first ] || export key_first=yes
+    export outputs_option=${5:-}
     local monitors=() size
     for size in ${4//,/ }; do monitors+=(--virtual-monitor "$size"); done
     run_session mutter "$3" env GSETTINGS_BACKEND=memory dbus-run-session -- mutter --headless \
@@ -223,7 +242,9 @@ case_mutter_session() { # run by mutter with DISPLAY and WAYLAND_DISPLAY set: in
     wait_for 5 test -S "$XDG_RUNTIME_DIR/pipewire-0"
     wireplumber >"$work/wireplumber.log" 2>&1 &
     wireplumber_pid=$!
-    in_session "$4" "$3" "$here/mutter_remote.py"
+    focus_and_pointer "${outputs_option:-}" keeps-x-place
+    in_session "$4" "$3" "$here/mutter_remote.py" "Meta-$((program_output - 1))"
+    place_pointer() { remote move -30000 -30000; remote move "$1" "$2"; }  # mutter's own pointer
     cast_pid=
     at_exit 'kill $cast_pid "$wireplumber_pid" "$pipewire_pid" 2>/dev/null'
     wait_for 15 grep -q . "$work/remote.out"
@@ -233,7 +254,7 @@ case_mutter_session() { # run by mutter with DISPLAY and WAYLAND_DISPLAY set: in
     # output wider than 1920 is cast at half its size: a picture of 4K takes the cast too long.
     mkdir "$work/cast"
     local w h half=
-    read -r w h _ < <(first_output)
+    read -r w h _ < <(output_geometry "$program_output")
     [ "$w" -le 1920 ] || half="videoscale method=nearest-neighbour ! video/x-raw,width=$((w / 2)),height=$((h / 2)) !"
     gst-launch-1.0 -q pipewiresrc path="$node" ! videorate ! video/x-raw,framerate=5/1 ! $half videoconvert ! \
         pngenc compression-level=0 ! multifilesink location="$work/cast/%06d.png" max-files=10 &

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Input and pictures on a headless mutter as a real remote-desktop client delivers them.
 
-Holds one org.gnome.Mutter.RemoteDesktop session with a screen cast of the monitor Meta-0 (mutter
-ends both when their D-Bus client goes), prints the cast's PipeWire node, then reads commands
+Holds one org.gnome.Mutter.RemoteDesktop session with a screen cast of the monitor named by its
+argument, Meta-0 unless told (mutter ends both when their D-Bus client goes), prints the cast's
+PipeWire node, then reads commands
 from stdin, one a line, until it ends:
   move DX DY        relative pointer motion
   moves N DX DY US  N such motions, US microseconds apart, as a hand moves a mouse
@@ -30,7 +31,8 @@ cast = call(SC, "/org/gnome/Mutter/ScreenCast", SC, "CreateSession",
             "(o)")[0]
 # The pointer drawn into the picture: moving it makes a frame even of a still screen.
 stream = call(SC, cast, SC + ".Session", "RecordMonitor",
-              GLib.Variant("(sa{sv})", ("Meta-0", {"cursor-mode": GLib.Variant("u", 1)})), "(o)")[0]
+              GLib.Variant("(sa{sv})", (sys.argv[1] if len(sys.argv) > 1 else "Meta-0",
+                                        {"cursor-mode": GLib.Variant("u", 1)})), "(o)")[0]
 
 loop = GLib.MainLoop()
 node = []

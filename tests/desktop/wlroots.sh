@@ -33,7 +33,7 @@ case_sway() { # sway PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [hotplug|focus-
     other_outputs() { # other_outputs NAME: each other output's picture
         local n
         for ((n = 1; n <= $(grep -c '^output' "$work/sway.config"); n++)); do
-            [ "$n" = "$focus_output" ] || grim -o HEADLESS-$n "$work/other-HEADLESS-$n-$1.png"
+            [ "$n" = "$program_output" ] || grim -o HEADLESS-$n "$work/other-HEADLESS-$n-$1.png"
         done
     }
     screen=grim
@@ -80,19 +80,23 @@ find(json.load(sys.stdin))'
     on_desktop
 }
 
-# focus_and_pointer [focus-second|pointer-second]: the desktop's focus on the first output and X's
-# pointer there too; or the focus on the second and X's pointer on the first; or the reverse.
+# focus_and_pointer [focus-second|pointer-second] [keeps-x-place]: the desktop's focus on the first
+# output and X's pointer there too; or the focus on the second and X's pointer on the first; or the
+# reverse. The program is on the focused output, or with keeps-x-place (mutter, labwc: a new X
+# window stays on the output it asked for) on the one it foresees by X's pointer.
 focus_and_pointer() {
     focus_output=1 pointer_output=
     case $1 in
     focus-second) focus_output=2 pointer_output=1 ;;
     pointer-second) pointer_output=2 ;;
     esac
-    picture_output=HEADLESS-$focus_output
+    program_output=$focus_output
+    [ "${2:-}" != keeps-x-place ] || program_output=${pointer_output:-$focus_output}
+    picture_output=HEADLESS-$program_output
 }
 
 case_labwc() { # labwc PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [focus-second|pointer-second], each
-    # WxH[+X+Y]: the program on the output with labwc's pointer, the first unless told
+    # WxH[+X+Y]: the program on the first, or with labwc's own pointer and X's on different outputs
     command -v labwc >/dev/null || { echo "SKIP: labwc is not packaged in this release"; exit 77; }
     unprivileged_user
     runtime_dir
@@ -115,7 +119,7 @@ case_labwc() { # labwc PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [focus-second
     wlr-randr "${arrange[@]}" || fail "wlr-randr could not arrange the outputs"
     wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
     screen=grim
-    focus_and_pointer "${5:-}"
+    focus_and_pointer "${5:-}" keeps-x-place
     place_pointer() { # place_pointer X Y: the compositor's own pointer, through a virtual pointer
         wlrctl pointer move -30000 -30000 && wlrctl pointer move "$1" "$2"
     }

@@ -33,8 +33,12 @@ int TakeLost(driver::Motion* motions, int kept, int most) {
     return kept + 1;
 }
 
-// SDL 2's own mouse is always number 0.
-bool IsDeviceMotion(const SDL_MouseMotionEvent& motion) { return motion.which != 0 || !UnderSdl3(); }
+// SDL 2's own mouse is always number 0; motion of a device whose raw motion the driver takes whole
+// goes no further.
+bool IsDeviceMotion(const SDL_MouseMotionEvent& motion) {
+    if (motion.which < Uint32(kRawSources) && W().rawSource[motion.which]) return false;
+    return motion.which != 0 || !UnderSdl3();
+}
 
 }  // namespace sdl2
 

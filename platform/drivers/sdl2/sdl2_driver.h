@@ -21,6 +21,8 @@ bool UnderSdl3();
 // ---------------------------------------------------------------------------------------------
 // State shared between the service files; each file keeps the rest of its state to itself.
 // ---------------------------------------------------------------------------------------------
+constexpr int kRawSources = 128;
+
 // What the SDL window adds to the services' window.
 struct SdlWindow {
     SDL_Window* sdl;
@@ -30,6 +32,7 @@ struct SdlWindow {
     bool relock;      // relative mode is to be asked for again at the first motion (pointer.cpp)
     driver::KeptPixels pixels;  // the drawable's size, for its size in points
     driver::Motion lost;        // what SDL dropped of the motion, handed on with the next taken
+    bool rawSource[kRawSources];  // under sdl2-compat: devices whose raw motion the driver takes whole
 };
 SdlWindow& W();
 

@@ -11,17 +11,26 @@
 namespace sdl2 {
 namespace {
 // SDL 2 hands the X events out only as it reports them, the event data in hand (X11_HandleGenericEvent
-// in src/video/x11/SDL_x11events.c); none of them goes on into the queue. It takes raw motion over
-// its window in relative mode, in whole pixels.
+// in src/video/x11/SDL_x11events.c; sdl2-compat from SDL 3's X11 event hook); none of them goes on
+// into the queue. SDL 2 takes raw motion over its window in relative mode in whole pixels: the driver
+// takes what it dropped. sdl2-compat asks SDL 3 for whole pixels (SDL_MOUSE_INTEGER_MODE) and keeps
+// the rest, up to a pixel of the window (2.2 of a 1920 x 1080 output's in an 864 x 486 mode): the
+// driver takes the raw motion whole instead, in place of SDL's from the same device.
 int OnX11Event(void*, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT) return 1;
     const XEvent& x = event->syswm.msg->msg.x11.event;
+    if (x.type != GenericEvent || !SDL_GetRelativeMouseMode()) return 0;
+    double dx = 0, dy = 0;
+    int source = 0;
+    if (UnderSdl3()) {
+        if (!SDL_GetKeyboardFocus() || !x11::WholeRawMotion(x.xcookie, &dx, &dy, &source)) return 0;
+        if (source >= 0 && source < kRawSources) W().rawSource[source] = true;
+        CarryMotion(dx, dy);
+        return 0;
+    }
     SDL_version linked;
     SDL_GetVersion(&linked);
-    bool echoed = linked.major == 2 && linked.minor < 28;
-    double dx = 0, dy = 0;
-    if (x.type == GenericEvent && SDL_GetRelativeMouseMode() && x11::LostRawMotion(x.xcookie, echoed, &dx, &dy))
-        CarryMotion(dx, dy);
+    if (x11::LostRawMotion(x.xcookie, linked.minor < 28, &dx, &dy)) CarryMotion(dx, dy);
     return 0;
 }
 }  // namespace
@@ -31,7 +40,6 @@ void RememberX11Window(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     x11::RememberWindow(info.info.x11.display, info.info.x11.window);
-    if (UnderSdl3()) return;  // SDL 3.4 reads raw motion whole
     SDL_SetEventFilter(OnX11Event, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
