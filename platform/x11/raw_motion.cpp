@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "platform/x11/errors.h"
+
 namespace x11 {
 namespace {
 // Whether a device's first two axes move relatively, by device number; 0 not yet asked.
@@ -19,17 +21,26 @@ struct Run {
 };
 Run runs[kKnownDevices];
 
-bool AxesAreRelative(Display* display, int device) {
-    if (device >= 0 && device < kKnownDevices && relativeAxes[device]) return relativeAxes[device] > 0;
-    int count = 0, relative = 0;
-    XIDeviceInfo* info = XIQueryDevice(display, device, &count);
+int asked, relativeCount;  // the device asked after, and how many of its first two axes are relative
+
+void AskAxes(Display* display) {
+    int count = 0;
+    relativeCount = 0;
+    XIDeviceInfo* info = XIQueryDevice(display, asked, &count);
     for (int c = 0; info && c < info->num_classes; ++c) {
         auto* axis = reinterpret_cast<XIValuatorClassInfo*>(info->classes[c]);
-        if (axis->type == XIValuatorClass && axis->number < 2 && axis->mode == XIModeRelative) ++relative;
+        if (axis->type == XIValuatorClass && axis->number < 2 && axis->mode == XIModeRelative) ++relativeCount;
     }
     if (info) XIFreeDeviceInfo(info);
-    if (device >= 0 && device < kKnownDevices) relativeAxes[device] = relative == 2 ? 1 : -1;
-    return relative == 2;
+}
+
+// A device gone by the time the server answers is refused quietly: it moves nothing any more.
+bool AxesAreRelative(Display* display, int device) {
+    if (device >= 0 && device < kKnownDevices && relativeAxes[device]) return relativeAxes[device] > 0;
+    asked = device;
+    bool relative = RunsWithoutErrors(display, AskAxes) && relativeCount == 2;
+    if (device >= 0 && device < kKnownDevices) relativeAxes[device] = relative ? 1 : -1;
+    return relative;
 }
 
 // The values of the first two axes, as the library reads them: each where its bit is set, else 0.
