@@ -20,6 +20,7 @@ on_desktop() {
     [ -z "${pointer_output:-}" ] || read -r w h x y < <(output_geometry "$pointer_output")
     [ "${SDL_VIDEODRIVER:-}" = wayland ] || cursor_start="$((x + w / 2)) $((y + h / 2))"
     TOLVAREN_FRAMES=${TOLVAREN_COUNTED:+$work/frames} TOLVAREN_VIEW=$work/view start_program "$program"
+    [ -z "${find_program:-}" ] || find_program_output
     picture start
     ! declare -F other_outputs >/dev/null || { other_outputs running; expect_others_kept running; }
     expect_start_view start
@@ -56,6 +57,14 @@ output_geometry() { # output_geometry N: W H X Y in the X screen's positions, of
     xrandr --listmonitors | awk 'NR > 1 {print $4, $3}' | sort | sed -n "$1p" | awk -F'[ /x+]' '{print $2, $4, $6, $7}'
 }
 first_output() { output_geometry 1; }
+find_program_output() { # the HEADLESS output that shows the scene becomes picture_output
+    local n
+    for n in 1 2 3; do
+        picture_output=HEADLESS-$n
+        picture "found-on-$n" 2>/dev/null && [ "$(colour_at "found-on-$n" 320 330)" = green ] && break
+    done
+    echo "the program is on $picture_output"
+}
 reach_the_program() { # the compositor's pointer from the focused output's middle just over the
     # program's edge, which turns the view a little: the start's picture is taken anew
     local fw fh fx fy pw ph px py cx cy dx dy steps

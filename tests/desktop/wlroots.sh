@@ -82,7 +82,7 @@ find(json.load(sys.stdin))'
 
 # focus_and_pointer [focus-second|pointer-second] [keeps-x-place]: the desktop's focus on the first
 # output and X's pointer there too; or the focus on the second and X's pointer on the first; or the
-# reverse. The program is on the focused output, or with keeps-x-place (mutter, labwc: a new X
+# reverse. The program is on the focused output, or with keeps-x-place (mutter: a new X
 # window stays on the output it asked for) on the one it foresees by X's pointer.
 focus_and_pointer() {
     focus_output=1 pointer_output=
@@ -119,7 +119,10 @@ case_labwc() { # labwc PROGRAM xwayland|wayland OUTPUT[,OUTPUT...] [focus-second
     wlr-randr "${arrange[@]}" || fail "wlr-randr could not arrange the outputs"
     wait_for 10 "${as_user[@]}" xhost +si:localuser:root >/dev/null || { fail "Xwayland did not start on $DISPLAY"; exit 1; }
     screen=grim
-    focus_and_pointer "${5:-}" keeps-x-place
+    focus_and_pointer "${5:-}"
+    # labwc 0.8 shows a new X window where its own pointer is, 0.20 where the window asked to be (the
+    # output the program foresees by X's pointer): the picture is looked for on each
+    find_program=yes
     place_pointer() { # place_pointer X Y: the compositor's own pointer, through a virtual pointer
         wlrctl pointer move -30000 -30000 && wlrctl pointer move "$1" "$2"
     }
