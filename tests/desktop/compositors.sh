@@ -5,7 +5,7 @@
 
 on_desktop() {
     # On an output wider than 1920 the compositor's cast of it lags by seconds on two cores: there
-    # the picture's shape and frame rate are checked, and the motions on the smaller outputs.
+    # the picture's shape and frame rate are checked, and the hands by the view alone.
     local w h x y large=
     read -r w h x y < <(output_geometry "${program_output:-1}")
     [ "${w:-0}" -le 1920 ] || large=yes
@@ -43,6 +43,7 @@ on_desktop() {
     [ "$input" = wtype ] || { move 1 0; move -1 0; }
     sleep 0.5
     [ -n "$large" ] || on_desktop_motions
+    [ -z "$large" ] || [ "$input" = wtype ] || expect_hands  # the view tells, without a picture
     ! declare -F while_running >/dev/null || while_running
     tap Escape
     expect_ending Escape 0
