@@ -155,7 +155,7 @@ move() { # move DX DY: the pointer, relative
 # where the input path takes them (natively), half pixels.
 hand_motions() { # hand_motions KIND: COUNT PIXELS MICROSECONDS-APART
     case $1 in
-    slow) echo 40 1 20000 ;; gaming) echo 200 1 1000 ;; flick) echo 10 40 10000 ;; fine) echo 80 0.5 10000 ;;
+    slow) echo 40 1 20000 ;; gaming) echo 200 1 1000 ;; flick) echo 10 40 10000 ;; fine) echo 40 0.5 10000 ;;
     esac
 }
 hand() { # hand KIND X Y: the pointer moved as that hand moves it, towards X and Y (each -1, 0 or 1)
