@@ -110,20 +110,32 @@ on_desktop_motions() {
 # view the tests' build presents (within 0.05 degree of the whole turn): each hand right and up,
 # then left and down; half pixels too, where the compositor's own input takes them.
 expect_hands() {
-    local kind sign count step apart yaw pitch turned tilted
+    local kind sign count step apart yaw pitch turned tilted view
+    view=$(settled_view)
     for kind in slow gaming flick ${fine_motions:+fine}; do
         read -r count step apart < <(hand_motions "$kind")
         for sign in 1 -1; do
-            read -r yaw pitch <"$work/view"
+            read -r yaw pitch <<<"$view"
             hand "$kind" "$sign" $((-sign))
-            sleep 0.3
-            read -r turned tilted < <(awk -v y="$yaw" -v p="$pitch" '{printf "%.3f %.3f\n", y - $1, $2 - p}' "$work/view")
+            view=$(settled_view)
+            read -r turned tilted < <(awk -v y="$yaw" -v p="$pitch" '{printf "%.3f %.3f\n", y - $1, $2 - p}' <<<"$view")
             awk -v t="$turned" -v d="$tilted" -v e="$(awk "BEGIN {print $sign * $count * $step * 0.05}")" \
                 'BEGIN {exit !(t - e <= 0.0501 && e - t <= 0.0501 && d - e <= 0.0501 && e - d <= 0.0501)}' &&
                 echo "ok: $kind hand $([ "$sign" = 1 ] && echo right and up || echo left and down): $turned right, $tilted down" ||
                 fail "$kind hand $([ "$sign" = 1 ] && echo right and up || echo left and down): turned $turned right and $tilted down, not $(awk "BEGIN {print $sign * $count * $step * 0.05}")"
         done
     done
+}
+
+settled_view() { # the view once it has not changed for 0.3 s (a compositor under load hands motion on late), within 5 s
+    local before now
+    now=$(cat "$work/view")
+    for _ in $(seq 16); do
+        sleep 0.3
+        before=$now now=$(cat "$work/view")
+        [ "$now" != "$before" ] || break
+    done
+    echo "$now"
 }
 
 # picture NAME: the compositor's own picture in NAME-output.png, and the program's in NAME.png
