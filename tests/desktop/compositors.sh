@@ -5,10 +5,11 @@
 
 on_desktop() {
     # On an output wider than 1920 the compositor's cast of it lags by seconds on two cores: there
-    # the picture's shape and frame rate are checked, and the hands by the view alone.
-    local w h x y large=
+    # the picture's shape and frame rate are checked, and up to 2560 the hands by the view alone.
+    local w h x y large= huge=
     read -r w h x y < <(output_geometry "${program_output:-1}")
     [ "${w:-0}" -le 1920 ] || large=yes
+    [ "${w:-0}" -le 2560 ] || huge=yes
     ! declare -F other_outputs >/dev/null || other_outputs before
     # The desktop's focus, where the compositor's own pointer is: on the first output unless told
     # (focus_output).
@@ -43,7 +44,9 @@ on_desktop() {
     [ "$input" = wtype ] || { move 1 0; move -1 0; }
     sleep 0.5
     [ -n "$large" ] || on_desktop_motions
-    [ -z "$large" ] || [ "$input" = wtype ] || expect_hands  # the view tells, without a picture
+    # The view tells, without a picture; but at 3840 x 2160 the compositor draws on the same two
+    # cores, and GNOME 43 handed on 0.1 to 0.45 degree less of a quick hand there.
+    [ -z "$large" ] || [ -n "$huge" ] || [ "$input" = wtype ] || expect_hands
     ! declare -F while_running >/dev/null || while_running
     tap Escape
     expect_ending Escape 0
