@@ -136,6 +136,14 @@ struct Motion {
     double dx, dy;
 };
 int TakeMotion(Motion* motions, int most);
+// For a driver that takes back motion its library dropped: what it holds goes after the `kept`
+// motions taken, where there is room and anything to hand on; how many there are then.
+inline int HandOnLost(Motion* lost, Motion* motions, int kept, int most) {
+    if (kept >= most || (lost->dx == 0 && lost->dy == 0)) return kept;
+    motions[kept] = *lost;
+    *lost = Motion{};
+    return kept + 1;
+}
 
 // The program's monitor's display modes, up to `most` of them: how many. Bits is 0 where the
 // driver cannot tell. Under a compositor some are emulated: it scales them to the output.

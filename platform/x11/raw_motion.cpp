@@ -21,12 +21,12 @@ struct Run {
 };
 Run runs[kKnownDevices];
 
-int asked, relativeCount;  // the device asked after, and how many of its first two axes are relative
+int askedDevice, relativeCount;  // the device asked after, and how many of its first two axes are relative
 
 void AskAxes(Display* display) {
     int count = 0;
     relativeCount = 0;
-    XIDeviceInfo* info = XIQueryDevice(display, asked, &count);
+    XIDeviceInfo* info = XIQueryDevice(display, askedDevice, &count);
     for (int c = 0; info && c < info->num_classes; ++c) {
         auto* axis = reinterpret_cast<XIValuatorClassInfo*>(info->classes[c]);
         if (axis->type == XIValuatorClass && axis->number < 2 && axis->mode == XIModeRelative) ++relativeCount;
@@ -37,7 +37,7 @@ void AskAxes(Display* display) {
 // A device gone by the time the server answers is refused quietly: it moves nothing any more.
 bool AxesAreRelative(Display* display, int device) {
     if (device >= 0 && device < kKnownDevices && relativeAxes[device]) return relativeAxes[device] > 0;
-    asked = device;
+    askedDevice = device;
     bool relative = RunsWithoutErrors(display, AskAxes) && relativeCount == 2;
     if (device >= 0 && device < kKnownDevices) relativeAxes[device] = relative ? 1 : -1;
     return relative;
@@ -63,6 +63,25 @@ int PlaceInRun(const XIRawEvent& raw, double x, double y) {
     run = {raw.time, x, y, 1};
     return 1;
 }
+
+// The raw motion event of a device whose first two axes move relatively, or null.
+const XIRawEvent* RelativeRawMotion(const XGenericEventCookie& cookie) {
+    static Display* opened = nullptr;
+    static int opcode = -1;
+    if (opened != cookie.display) {
+        int event = 0, error = 0;
+        if (!XQueryExtension(cookie.display, "XInputExtension", &opcode, &event, &error)) opcode = -1;
+        opened = cookie.display;
+    }
+    if (!cookie.data || cookie.extension != opcode) return nullptr;
+    if (cookie.evtype == XI_HierarchyChanged) {  // device numbers may be taken again
+        for (signed char& axes : relativeAxes) axes = 0;
+        return nullptr;
+    }
+    if (cookie.evtype != XI_RawMotion) return nullptr;
+    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+    return AxesAreRelative(cookie.display, raw->deviceid) ? raw : nullptr;
+}
 }  // namespace
 
 bool LostOfRawEvent(const XIRawEvent& raw, bool echoed, double* dx, double* dy) {
@@ -79,27 +98,6 @@ bool LostOfRawEvent(const XIRawEvent& raw, bool echoed, double* dx, double* dy) 
     *dy = y - std::trunc(y);
     return *dx != 0 || *dy != 0;
 }
-
-namespace {
-// The raw motion event of a device whose first two axes move relatively, or null.
-const XIRawEvent* RelativeRawMotion(const XGenericEventCookie& cookie) {
-    static Display* asked = nullptr;
-    static int opcode = -1;
-    if (asked != cookie.display) {
-        int event = 0, error = 0;
-        if (!XQueryExtension(cookie.display, "XInputExtension", &opcode, &event, &error)) opcode = -1;
-        asked = cookie.display;
-    }
-    if (!cookie.data || cookie.extension != opcode) return nullptr;
-    if (cookie.evtype == XI_HierarchyChanged) {  // device numbers may be taken again
-        for (signed char& known : relativeAxes) known = 0;
-        return nullptr;
-    }
-    if (cookie.evtype != XI_RawMotion) return nullptr;
-    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
-    return AxesAreRelative(cookie.display, raw->deviceid) ? raw : nullptr;
-}
-}  // namespace
 
 bool LostRawMotion(const XGenericEventCookie& cookie, bool echoed, double* dx, double* dy) {
     const XIRawEvent* raw = RelativeRawMotion(cookie);

@@ -58,9 +58,9 @@ on_desktop() {
 }
 
 output_geometry() { # output_geometry N: W H X Y in the X screen's positions, of the Nth output by name
+    # (HEADLESS-1, Meta-0, ...)
     xrandr --listmonitors | awk 'NR > 1 {print $4, $3}' | sort | sed -n "$1p" | awk -F'[ /x+]' '{print $2, $4, $6, $7}'
 }
-first_output() { output_geometry 1; }
 find_program_output() { # the HEADLESS output that shows the scene becomes picture_output
     local n
     for n in 1 2 3; do
@@ -81,7 +81,7 @@ reach_the_program() { # the compositor's pointer from the focused output's middl
     sleep 0.5
     picture start
 }
-clamp() { echo $(($1 < $2 ? $2 : $1 > $3 ? $3 : $1)); }  # HEADLESS-1, Meta-0, ...
+clamp() { echo $(($1 < $2 ? $2 : $1 > $3 ? $3 : $1)); }  # clamp VALUE LOW HIGH
 
 expect_others_kept() { # expect_others_kept NAME: the other outputs' pictures as they were before
     local before name

@@ -25,14 +25,6 @@ void CarryMotion(double dx, double dy) {
     W().lost.dy += dy;
 }
 
-// What SDL dropped, after the motions taken.
-int TakeLost(driver::Motion* motions, int kept, int most) {
-    if (kept >= most || (W().lost.dx == 0 && W().lost.dy == 0)) return kept;
-    motions[kept] = W().lost;
-    W().lost = driver::Motion{};
-    return kept + 1;
-}
-
 // SDL 2's own mouse is always number 0; motion of a device whose raw motion the driver takes whole
 // goes no further.
 bool IsDeviceMotion(const SDL_MouseMotionEvent& motion) {
@@ -72,11 +64,11 @@ void driver::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_D
 // asked only when there is some.
 int driver::TakeMotion(driver::Motion* motions, int most) {
     SDL_PumpEvents();
-    if (!SDL_HasEvent(SDL_MOUSEMOTION)) return TakeLost(motions, 0, most);
+    if (!SDL_HasEvent(SDL_MOUSEMOTION)) return driver::HandOnLost(&W().lost, motions, 0, most);
     SDL_Event taken[64];
     int count = SDL_PeepEvents(taken, most < 64 ? most : 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION), kept = 0;
     if (count > 0) RelockPointer();
     for (int i = 0; i < count; ++i)
         if (IsDeviceMotion(taken[i].motion)) motions[kept++] = {double(taken[i].motion.xrel), double(taken[i].motion.yrel)};
-    return TakeLost(motions, kept, most);
+    return driver::HandOnLost(&W().lost, motions, kept, most);
 }

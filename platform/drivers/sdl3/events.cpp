@@ -97,10 +97,5 @@ int driver::TakeMotion(driver::Motion* motions, int most) {
     int kept = 0;
     for (int i = 0; i < count; ++i)
         if (IsDeviceMotion(taken[i].motion)) motions[kept++] = {taken[i].motion.xrel, taken[i].motion.yrel};
-    // What SDL dropped, where it may have reported no motion at all.
-    if ((lost.dx != 0 || lost.dy != 0) && kept < most) {
-        motions[kept++] = lost;
-        lost = driver::Motion{};
-    }
-    return kept;
+    return driver::HandOnLost(&lost, motions, kept, most);  // where SDL may have reported no motion at all
 }
